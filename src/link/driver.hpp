@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace klink {
+
+// Runs klink on its argument vector (the program name first); gives the exit status.
+int run(std::vector<std::string> args);
+
+}  // namespace klink

@@ -1,15 +1,84 @@
 #include "link/driver.hpp"
 
 #include <cstdio>
+#include <new>
 
-#include "common/banner.hpp"
+#include "common/command_file.hpp"
+#include "common/program_exit.hpp"
+#include "link/address_assignment.hpp"
+#include "link/architecture.hpp"
+#include "link/edited_architecture.hpp"
+#include "link/end_link.hpp"
+#include "link/exe_inputs.hpp"
+#include "link/group_link.hpp"
+#include "link/image_writer.hpp"
+#include "link/library_search.hpp"
+#include "link/link_context.hpp"
+#include "link/messages.hpp"
+#include "link/object_reader.hpp"
+#include "link/options.hpp"
+#include "link/overlays.hpp"
+#include "link/placement.hpp"
+#include "link/resolution.hpp"
+#include "link/symbol_file.hpp"
 
 namespace klink {
+namespace {
+
+bool overlays_in_use(const link_context& ctx) {
+    return !ctx.overlays.specifications.empty() || !ctx.overlays.definition_files.empty();
+}
+
+// The phases of one link, in order.
+void link_phases(link_context& ctx) {
+    load_architecture(ctx);
+    if (overlays_in_use(ctx)) match_overlay_regions(ctx);
+    // The memory-in-use lists end at the memory tops; a paged processor's
+    // data memory ends where its architecture files say.
+    ctx.pm_top = 0x7FFF;
+    ctx.dm_top = ctx.arch().p_variant ? ctx.arch().data_memory_top : 0x3FFF;
+    reset_memory_lists(ctx);
+    read_objects(ctx);
+    resolve_globals(ctx);
+    search_libraries(ctx);
+    if (!ctx.group_mode) report_unresolved(ctx);
+    place_memory(ctx);
+    if (overlays_in_use(ctx)) allocate_overlays(ctx);
+    assign_addresses(ctx);
+    if (ctx.group_mode) add_group_globals(ctx);
+    if (ctx.settings.symbol_file) write_symbol_files(ctx);
+    if (ctx.settings.write_executable) write_image(ctx);
+    if (ctx.settings.edit_architecture) write_edited_architecture(ctx);
+    if (!ctx.group_mode && overlays_in_use(ctx)) finish_overlays(ctx);
+    if (!ctx.exe_inputs.empty()) complete_imported_symbols(ctx);
+}
+
+int link_once(link_context& ctx, const std::vector<std::string>& args) {
+    try {
+        parse_options(ctx, args);
+        link_phases(ctx);
+    } catch (const link_abort&) {
+    } catch (const std::bad_alloc&) {
+        try {
+            report(ctx, severity::fatal, 5);
+        } catch (const link_abort&) {
+        }
+    }
+    return end_link(ctx);
+}
+
+}  // namespace
 
 int run(std::vector<std::string> args) {
-    (void)args;
-    vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
-    return 0;
+    try {
+        if (is_group_command(args)) return run_group_links(args);
+        vsx::expand_command_files(args);
+        link_context ctx;
+        return link_once(ctx, args);
+    } catch (const vsx::program_exit& exit) {
+        std::fflush(stdout);
+        return exit.status;
+    }
 }
 
 }  // namespace klink

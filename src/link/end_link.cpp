@@ -1,0 +1,60 @@
+#include "link/end_link.hpp"
+
+#include <filesystem>
+
+#include "link/exe_inputs.hpp"
+#include "link/image_writer.hpp"
+#include "link/library_files.hpp"
+#include "link/link_context.hpp"
+#include "link/map_file.hpp"
+#include "link/messages.hpp"
+
+namespace klink {
+namespace {
+
+// A fatal message while the link ends only stops that step.
+template <typename step>
+void ending_step(step&& run) {
+    try {
+        run();
+    } catch (const link_abort&) {
+    }
+}
+
+void remove_file(const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+}
+
+}  // namespace
+
+int end_link(link_context& ctx) {
+    if (ctx.ending) return 2;
+    ctx.ending = true;
+
+    close_library_files(ctx);
+    ending_step([&] { check_boot_memory(ctx); });
+    if (ctx.settings.map) {
+        if (ctx.map_file) {
+            ending_step([&] { write_map(ctx); });
+            ctx.map_file.reset();
+        }
+        if (!ctx.exe_inputs.empty()) ending_step([&] { complete_imported_map(ctx); });
+    }
+    ctx.tables = symbol_tables{};
+    for (memory_lists& m : ctx.memory) m = memory_lists{};
+
+    if (ctx.link_error) {
+        // klink deletes only what it writes, never the user's input.
+        if (ctx.settings.write_executable && !ctx.output_is_input) remove_file(ctx.names.executable);
+        if (ctx.settings.symbol_file) {
+            remove_file(ctx.names.symbol);
+            remove_file(ctx.names.secondary_symbol);
+        }
+        ending_step([&] { report(ctx, severity::warning, 62); });
+    }
+    std::fflush(ctx.out);
+    return ctx.link_error ? 2 : 0;
+}
+
+}  // namespace klink

@@ -1,0 +1,275 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace klink {
+
+using index = std::size_t;
+inline constexpr index none = static_cast<index>(-1);
+
+// Memory spaces as the tables hold them.
+inline constexpr int program_memory = 1;
+inline constexpr int data_memory = 2;
+inline constexpr int boot_memory = 3;
+
+// Page index 0 is run time, p (1 to 8) is boot page p-1.
+inline constexpr int page_count = 9;
+using page_addresses = std::array<std::int64_t, page_count>;
+
+inline constexpr std::size_t max_files = 512;
+inline constexpr std::size_t name_limit = 32;
+
+struct file_closer {
+    void operator()(std::FILE* file) const {
+        if (file) std::fclose(file);
+    }
+};
+using file_handle = std::unique_ptr<std::FILE, file_closer>;
+
+// ---- settings of one link, reset by parse_options ----
+
+struct link_settings {
+    bool write_executable = true;
+    bool symbol_file = false;
+    bool old_symbols = false;
+    bool old_extensions = false;
+    bool map = false;
+    bool paging = false;
+    bool banked = false;
+    bool pm_stack = false;
+    bool rom = false;
+    bool either = false;
+    bool c_run_time = false;
+    bool quiet_external = false;
+    bool gcc = false;
+    bool math_library = false;
+    bool libraries = false;
+    bool standard_library = false;
+    bool object_directories = false;
+    bool relocation_file = false;
+    std::string relocation_base;
+    bool edit_architecture = false;
+    std::string edit_architecture_name;
+    std::string overlay_checksum;
+    int overlay_page_kind = 0;  // 1 PMOVLAY, 2 DMOVLAY
+    long overlay_page = -1;
+    long heap_size = 2;
+};
+
+struct link_names {
+    std::string executable;
+    std::string map;
+    std::string symbol;
+    std::string secondary_symbol;
+    std::string architecture;
+    std::string display;  // second field of every message line
+};
+
+struct file_entry {
+    std::string name;
+    std::uint32_t boot_pages = 0;  // bit n: boot page n
+};
+
+struct library_file {
+    std::string name;
+    std::string path;
+    file_handle handle;
+};
+
+// Words parse_options hands to the overlay machinery, in command order.
+struct overlay_requests {
+    std::vector<std::string> specifications;
+    std::vector<std::string> definition_files;
+    std::optional<std::string> default_load_type;
+};
+
+// ---- architecture ----
+
+struct segment {
+    int memory = data_memory;
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    bool data = false;
+    bool code = false;
+    bool rom = false;
+    bool port = false;
+    bool internal = false;
+    std::string name = " ";
+};
+
+// What an architecture file sets. Only booting and the segments start anew
+// with every load; the rest accumulates over the links of one run.
+struct architecture_settings {
+    std::string system_name;
+    int model = 5631;
+    bool p_variant = false;
+    bool m_variant = false;
+    bool booting = false;
+    bool mmap_seen = false;
+    std::int64_t boot_memory_size = 0;
+    std::optional<std::int64_t> dm_page_register;
+    std::optional<std::int64_t> pm_page_register;
+    bool banked = false;
+    std::int64_t data_memory_top = 0;
+};
+
+// ---- symbols and allocation records ----
+
+enum class symbol_kind : std::uint8_t {
+    external = 1,
+    variable = 2,
+    module = 4,
+    label = 5,
+    global_declaration = 6,
+    port = 8,
+};
+
+struct symbol_record {
+    std::string name;
+    symbol_kind kind = symbol_kind::external;
+    int memory = -1;
+    std::uint8_t boot_pages = 0;
+    page_addresses address{};
+    std::int64_t length = -1;
+    std::int64_t offset = 0;
+    bool circular = false;
+    bool rom = false;
+    index module = none;      // the module record (a module: itself)
+    index module_slot = none; // module records: their entry in symbol_tables::modules
+    index definition = none;  // externals: the global that resolves them
+    index allocation = none;
+    bool in_module_globals = false;
+    bool in_module_externals = false;
+    bool in_linkable = false;
+};
+
+// The per-module lists of a module record, each in creation order.
+struct module_lists {
+    index symbol = none;
+    std::vector<index> members;
+    std::vector<index> globals;
+    std::vector<index> externals;
+    std::unordered_map<std::string, index> member_by_name;
+    std::unordered_map<std::string, index> global_by_name;
+};
+
+enum class alc_type : std::uint8_t { variables = 2, module_code = 4, port = 8 };
+
+struct ALC {
+    int memory = program_memory;
+    alc_type type = alc_type::module_code;
+    std::uint8_t pages = 0;
+    page_addresses address{};
+    page_addresses working{};
+    std::int64_t length = 0;
+    std::uint32_t allocated = 0;  // 0x100 run time, bit p-1 page index p
+    bool is_static = false;
+    bool data = false;
+    bool code = false;
+    bool rom = false;
+    bool port = false;
+    std::int64_t executable_code = 0;
+    std::string segment_name;
+    index owner = none;
+    bool segment_seen = false;     // a segment accepted it in its last search
+    bool from_executable = false;  // made from an input executable: never moved
+};
+
+inline constexpr std::size_t hash_buckets = 512;
+
+struct unresolved_entry {
+    std::string name;
+    std::string module_name;  // the module of the first referencing external
+    std::uint8_t boot_pages = 0;
+    index definition = none;  // that external, valid until the tables are read again
+};
+
+struct symbol_tables {
+    std::vector<symbol_record> symbols;  // creation order
+    std::vector<module_lists> modules;   // module list, creation order
+    std::vector<index> linkable;         // globals and modules, creation order
+    index first_global = none;           // position in linkable of the first global declaration
+    std::array<std::vector<index>, hash_buckets> buckets;
+    std::vector<ALC> allocations;
+    std::vector<index> abs_list;
+    std::vector<index> circ_list;
+    std::vector<index> free_list;
+    index current_module = none;      // slot in modules
+    std::vector<index> blockless;     // variables and ports still without a block
+};
+
+// ---- memory in use ----
+
+struct used_block {
+    alc_type type = alc_type::module_code;
+    bool is_static = false;
+    std::uint8_t pages = 0;
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    index next = none;
+    index owner = none;
+};
+
+// One memory's in-use list and its page lists; the nodes live in one
+// vector and link by index.
+struct memory_lists {
+    std::vector<used_block> nodes;
+    index in_use_head = none;
+    std::array<index, page_count> page_heads{};
+};
+
+// What one link leaves to the next in a group run.
+struct carried_state {
+    architecture_settings architecture;
+    std::uint32_t link_boot_pages = 0;  // OR of every module's boot pages read so far
+    std::int64_t static_floor = 0;
+};
+
+struct link_context {
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    bool group_mode = false;
+    std::string program_name = "klink";
+
+    link_settings settings;
+    link_names names;
+    std::vector<file_entry> file_table;
+    std::vector<std::string> exe_inputs;
+    bool output_is_input = false;  // an input executable has the output's name: never delete it
+    overlay_requests overlays;
+    std::string lib_search_path;
+    std::vector<std::string> library_directories;  // where the standard and user libraries are looked for
+    std::string library_directory_list;
+    std::vector<library_file> user_libraries;
+    std::optional<library_file> standard_library;
+    std::optional<library_file> math_library;
+    std::string temp_base;
+    file_handle map_file;
+    bool link_error = false;
+    bool ending = false;
+
+    carried_state carried;
+    std::vector<segment> segments;
+    std::int64_t pm_top = 0x7FFF;
+    std::int64_t dm_top = 0x3FFF;
+
+    symbol_tables tables;
+    std::vector<unresolved_entry> unresolved;
+    std::unordered_map<std::string, index> unresolved_by_name;
+    bool unresolved_pending = false;
+
+    std::array<memory_lists, 2> memory;  // [0] program memory, [1] data memory
+
+    architecture_settings& arch() { return carried.architecture; }
+    const architecture_settings& arch() const { return carried.architecture; }
+    memory_lists& lists_of(int memory_space) { return memory[memory_space == data_memory ? 1 : 0]; }
+};
+
+}  // namespace klink

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "link/link_context.hpp"
+
+namespace klink {
+
+// Reads the files of one kind (".obj", ".cde" or ".int") of every module of
+// file_table in turn, one record line at a time.
+class record_stream {
+public:
+    record_stream(link_context& ctx, std::string extension);
+
+    // The record type (the second character of the line), or end_of_input
+    // after the last file. The line, its line end turned into a blank, is in
+    // line().
+    int next_record();
+    static constexpr int end_of_input = -1;
+
+    const std::string& line() const { return line_; }
+    const std::string& file_name() const { return file_name_; }
+    // Position in file_table of the file being read.
+    std::size_t file_position() const { return position_; }
+
+private:
+    bool open_next();
+
+    link_context& ctx_;
+    std::string extension_;
+    std::string line_;
+    std::string file_name_;
+    file_handle file_;
+    std::size_t next_file_ = 0;
+    std::size_t position_ = 0;
+};
+
+// Reads every object file and builds the symbol and allocation tables.
+void read_objects(link_context& ctx);
+
+}  // namespace klink

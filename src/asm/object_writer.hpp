@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kcore {
+
+// What a module header says about the module.
+struct module_header {
+    std::string name;
+    bool rom = false;
+    bool is_static = false;
+    std::optional<std::int32_t> abs_address;
+    std::uint8_t boot_pages = 0;   // bit n for BOOT=n
+    std::string object_segment;    // ",n" of the object file ("" leaves it out)
+    std::string segment;           // ",n" of the code and initialization files
+};
+
+// How a variables record names its segment.
+enum class segment_form { none, qualifier, default_segment };
+
+struct variables_header {
+    bool program_memory = false;
+    bool circular = false;
+    segment_form form = segment_form::none;
+    std::string segment;
+    std::optional<std::int32_t> abs_address;
+    bool wide_address = false;  // 6 digits for ABS in a segmented source
+    bool is_static = false;
+    bool rom = false;
+};
+
+// The symbol reference of one instruction word.
+struct code_reference {
+    std::string_view name;  // empty: the word refers to nothing
+    bool page = false;      // ",s" in a segmented source
+    std::int32_t offset = 0;
+    bool length = false;    // ",l": the length of an external is wanted
+    bool b_reference = false;
+};
+
+enum class init_kind { init, init24 };
+
+// Writes the records of the three object files. Each operation writes one
+// record or one field kind to one of the files.
+class object_writer {
+public:
+    void attach(std::FILE* obj, std::FILE* cde, std::FILE* init) {
+        obj_ = obj;
+        cde_ = cde;
+        int_ = init;
+    }
+
+    void module_headers(const module_header& header);
+
+    // Object file.
+    void label(std::string_view name, std::int32_t address);
+    void variables_begin(const variables_header& header);
+    void variable_entry(std::string_view name, std::int32_t size);
+    void variables_end();
+    void ports_begin();
+    void port_entry(std::string_view name);
+    void ports_end();
+    void globals_begin();
+    void global_entry(std::string_view name);
+    void globals_end();
+    void entries_begin();
+    void entry_entry(std::string_view name);
+    void entries_end();
+    void external(std::string_view name);
+
+    // Code file.
+    void instruction(std::uint32_t word, const code_reference& reference);
+
+    // Initialization file.
+    void init_begin(init_kind kind, std::string_view name, std::int32_t start_index);
+    void init_constant(std::int32_t value);
+    void init_pointer(std::string_view name, std::int32_t offset);
+    void init_length(std::string_view name, std::int32_t offset);
+    void init_b_reference(std::string_view name, std::int32_t offset);
+    void init_page(std::string_view name);
+    void init_file(std::string_view file);
+    void init_string(std::string_view quoted);
+    void init_end();
+
+    // All three files, in the order object, code, initialization.
+    void end_records(std::int32_t location);
+    void error_marks();
+
+private:
+    std::FILE* obj_ = nullptr;
+    std::FILE* cde_ = nullptr;
+    std::FILE* int_ = nullptr;
+    std::string line_;
+
+    void flush_to(std::FILE* file);
+    void init_offset(std::int32_t offset);
+};
+
+// Hexadecimal of fixed width, upper case, the value masked to the width.
+void append_hex(std::string& out, std::uint32_t value, int digits);
+
+}  // namespace kcore

@@ -44,7 +44,8 @@ bool take_address(const value_operand& operand, encoded_instruction& out, statem
         return report.reject(instruction_message::illegal_length, operand_slot::value);
     if (operand.value < 0 || operand.value > highest)
         return report.reject(instruction_message::illegal_address, operand_slot::value);
-    out.address_field = static_cast<std::uint32_t>(operand.value);
+    out.address_field =
+        pending_field<layouts::direct_memory, word_field::address>(static_cast<std::uint32_t>(operand.value));
     return true;
 }
 

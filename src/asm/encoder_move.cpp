@@ -95,7 +95,8 @@ bool take_data16(const value_operand& operand, encoded_instruction& out, stateme
         return true;
     }
     if (!length_fits(operand, false, report)) return false;
-    out.address_field = static_cast<std::uint32_t>(operand.value) & 0xFFFFu;
+    out.address_field =
+        pending_field<layouts::load_data16, word_field::data>(static_cast<std::uint32_t>(operand.value));
     return true;
 }
 
@@ -409,7 +410,8 @@ encoded_instruction encode_statement(const load_immediate& statement, statement_
             report.reject(messages::illegal_data, operand_slot::value);
             return {};
         }
-        out.address_field = static_cast<std::uint32_t>(data.value) & 0x3FFFu;
+        out.address_field =
+            pending_field<layouts::load_data14, word_field::data>(static_cast<std::uint32_t>(data.value));
     }
     out.word = word_of<layouts::load_data14>()
                    .set<word_field::rgp>(register_group(dst))
@@ -454,7 +456,8 @@ encoded_instruction encode_statement(const io_access& statement, statement_repor
     }
     report.warn_unless_5611();
     encoded_instruction out;
-    out.address_field = static_cast<std::uint32_t>(address.value);
+    out.address_field =
+        pending_field<layouts::io_access, word_field::address>(static_cast<std::uint32_t>(address.value));
     out.word = word_of<layouts::io_access>()
                    .set<word_field::d>(statement.write ? 1 : 0)
                    .set<word_field::reg>(register_number(statement.data))

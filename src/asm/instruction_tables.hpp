@@ -536,4 +536,13 @@ constexpr std::uint32_t field_value(std::uint32_t word) {
     return at.take(word);
 }
 
+// The value of field F of layout L as the pending address field, which the
+// emission step places at bit 4.
+template <const word_layout& L, word_field F>
+constexpr std::uint32_t pending_field(std::uint32_t value) {
+    constexpr field_position at = L.position(F);
+    static_assert(at.low == 4, "address and data fields start at bit 4");
+    return value & at.mask();
+}
+
 }  // namespace kcore

@@ -12,6 +12,7 @@
 #include "link/exe_inputs.hpp"
 #include "link/group_link.hpp"
 #include "link/image_writer.hpp"
+#include "link/library_files.hpp"
 #include "link/library_search.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
@@ -63,6 +64,10 @@ int link_once(link_context& ctx, const std::vector<std::string>& args) {
             report(ctx, severity::fatal, 5);
         } catch (const link_abort&) {
         }
+    } catch (const vsx::program_exit&) {
+        // A link that stops at once still takes its temporary object files along.
+        close_library_files(ctx);
+        throw;
     }
     return end_link(ctx);
 }

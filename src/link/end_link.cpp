@@ -33,7 +33,7 @@ int end_link(link_context& ctx) {
     ctx.ending = true;
 
     close_library_files(ctx);
-    ending_step([&] { check_boot_memory(ctx); });
+    ending_step([&] { check_boot_pages(ctx); });
     if (ctx.settings.map) {
         if (ctx.map_file) {
             ending_step([&] { write_map(ctx); });

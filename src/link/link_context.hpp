@@ -90,6 +90,16 @@ struct overlay_requests {
     std::optional<std::string> default_load_type;
 };
 
+// One overlay's files as the symbol file writer needs them.
+struct overlay_output {
+    int number = 0;
+    std::string image_name;   // its image file ("ovl2.exe")
+    std::string symbol_name;  // its symbol file and file list
+    std::string file_list_name;
+    bool program_memory = true;  // the region it runs in
+    std::vector<std::string> files;
+};
+
 // ---- architecture ----
 
 struct segment {
@@ -180,6 +190,7 @@ struct ALC {
     index owner = none;
     bool segment_seen = false;     // a segment accepted it in its last search
     bool from_executable = false;  // made from an input executable: never moved
+    int overlay = 0;               // the overlay it belongs to; 0: the main image
 };
 
 inline constexpr std::size_t hash_buckets = 512;
@@ -266,6 +277,14 @@ struct link_context {
     bool unresolved_pending = false;
 
     std::array<memory_lists, 2> memory;  // [0] program memory, [1] data memory
+
+    // Image writing: set by each reference lookup when a group's reference
+    // is left to the other groups, which are listed in the group run's
+    // "klinkext.sym" (null outside group runs).
+    bool located_externally = false;
+    std::FILE* external_symbols = nullptr;
+    // What the overlay allocation leaves for the symbol files, in overlay order.
+    std::vector<overlay_output> overlay_outputs;
 
     architecture_settings& arch() { return carried.architecture; }
     const architecture_settings& arch() const { return carried.architecture; }

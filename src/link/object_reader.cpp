@@ -318,8 +318,32 @@ bool record_stream::open_next() {
     position_ = next_file_++;
     file_name_ = vsx::strip_known_extension(ctx_.file_table[position_].name) + extension_;
     file_.reset(std::fopen(file_name_.c_str(), "rb"));
+    if (!file_) open_in_name_case();
     if (!file_) report(ctx_, severity::fatal, 64, {file_name_});
     return true;
+}
+
+// An object file whose extension is not in lower case (as files of an
+// object directory may be) has its other files in the same case.
+void record_stream::open_in_name_case() {
+    const std::string& name = ctx_.file_table[position_].name;
+    std::size_t dot = name.find_last_of("./\\");
+    if (dot == std::string::npos || name[dot] != '.' || name.size() - dot != extension_.size()) return;
+    std::string other = name.substr(0, dot) + extension_;
+    for (std::size_t i = 1; i < extension_.size(); ++i) {
+        char own = name[dot + i];
+        char lower = static_cast<char>(own >= 'A' && own <= 'Z' ? own - 'A' + 'a' : own);
+        if (lower != ".obj"[i]) return;
+        if (own != lower) other[dot + i] = static_cast<char>(other[dot + i] - 'a' + 'A');
+    }
+    file_.reset(std::fopen(other.c_str(), "rb"));
+    if (file_) file_name_ = other;
+}
+
+long record_stream::tell() const { return file_ ? std::ftell(file_.get()) : -1; }
+
+bool record_stream::seek(long position) {
+    return file_ && position >= 0 && std::fseek(file_.get(), position, SEEK_SET) == 0;
 }
 
 int record_stream::next_record() {

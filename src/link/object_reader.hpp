@@ -23,8 +23,14 @@ public:
     // Position in file_table of the file being read.
     std::size_t file_position() const { return position_; }
 
+    // The read position in the file being read, and a return to it; false
+    // when the file cannot be repositioned.
+    long tell() const;
+    bool seek(long position);
+
 private:
     bool open_next();
+    void open_in_name_case();
 
     link_context& ctx_;
     std::string extension_;

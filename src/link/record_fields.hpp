@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace klink {
+
+// Field readers over one record line (its line end turned into a blank).
+// Both leave the position after the blank that ends the field.
+
+// Up to 32 characters of the field; the rest of the field is skipped. A
+// field that starts with a blank is empty, and that blank is stepped over.
+std::string read_name(std::string_view line, std::size_t& at);
+
+// The hexadecimal number of the field (32 bits, wrapping); -1 without
+// moving when the field starts with a blank or the line has ended.
+std::int64_t read_hex(std::string_view line, std::size_t& at);
+
+// True when the line holds text at the position.
+inline bool starts_with_at(std::string_view line, std::size_t at, std::string_view text) {
+    return at <= line.size() && line.substr(at).starts_with(text);
+}
+
+}  // namespace klink

@@ -11,6 +11,8 @@
 
 namespace kcore {
 
+class listing_writer;
+
 struct options {
     bool case_sensitive = false;
     bool listing = false;
@@ -50,6 +52,7 @@ struct assembler_context {
     options opts;
     std::FILE* out = stdout;        // every message goes here
     std::FILE* listing = nullptr;   // error reports are copied here
+    listing_writer* lister = nullptr;  // the listing, while it is being written
     object_writer writer;
     symbol_table symbols;
     do_address_table do_addresses;

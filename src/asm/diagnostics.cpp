@@ -1,5 +1,6 @@
 #include "asm/diagnostics.hpp"
 
+#include "asm/listing.hpp"
 #include "asm/messages.hpp"
 #include "common/format.hpp"
 
@@ -38,6 +39,7 @@ void report(assembler_context& ctx, unsigned id, std::string_view argument) {
     if (ctx.listing) {
         std::fputs(head.c_str(), ctx.listing);
         std::fwrite(text.data(), 1, text.size(), ctx.listing);
+        if (ctx.lister) ctx.lister->count_line();
     }
     ctx.statement_reported = true;
     ctx.instruction_in_error = true;

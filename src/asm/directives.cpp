@@ -1,4 +1,5 @@
 #include "asm/diagnostics.hpp"
+#include "asm/listing.hpp"
 #include "asm/messages.hpp"
 #include "asm/module_parser.hpp"
 
@@ -21,6 +22,7 @@ bool module_parser::directive(bool& is_instruction) {
     case kw_init24:
         return init_directive(is(kw_init24));
     case kw_newpage:
+        if (ctx_.lister) ctx_.lister->new_page();
         advance();
         return true;
     case kw_pagelength:

@@ -7,6 +7,7 @@
 #include "asm/command_line.hpp"
 #include "asm/end_of_module.hpp"
 #include "asm/file_set.hpp"
+#include "asm/listing.hpp"
 #include "asm/messages.hpp"
 #include "asm/module_parser.hpp"
 #include "asm/scanner.hpp"
@@ -57,6 +58,7 @@ int run(std::vector<std::string> args) {
         std::string input = read_main_input(ctx, files);
         check_listing_sources(ctx, files);
         outputs.create(ctx, files);
+        listing_writer listing(ctx, files);
         assemble(ctx, std::move(input));
         finish_module(ctx);
         if (ctx.opts.remove_intermediate) std::remove(files.expanded.c_str());

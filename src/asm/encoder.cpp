@@ -9,11 +9,11 @@ void statement_report::warn(unsigned message) {
 }
 
 void statement_report::warn_unless_5601() {
-    if (!processor_.class_5601) warn(instruction_message::only_5601_class);
+    if (!processor_.class_5601) warn(msg::class_5601_only);
 }
 
 void statement_report::warn_unless_5611() {
-    if (!processor_.class_5611) warn(instruction_message::only_5611_class);
+    if (!processor_.class_5611) warn(msg::class_5611_only);
 }
 
 bool statement_report::reject(unsigned message, operand_slot slot) {
@@ -30,7 +30,7 @@ encode_result statement_report::finish(const encoded_instruction& instruction) {
 std::optional<unsigned> condition_field(const std::optional<dsp_condition>& when, statement_report& report) {
     if (!when) return cond_true;
     const std::optional<unsigned> code = cond_code(*when);
-    if (!code) report.reject(instruction_message::expecting_condition, operand_slot::condition);
+    if (!code) report.reject(msg::expecting_condition, operand_slot::condition);
     return code;
 }
 
@@ -41,9 +41,9 @@ bool take_address(const value_operand& operand, encoded_instruction& out, statem
     }
     constexpr std::int32_t highest = 16383;
     if (operand.length && (operand.value < 0 || operand.value > highest))
-        return report.reject(instruction_message::illegal_length, operand_slot::value);
+        return report.reject(msg::illegal_length, operand_slot::value);
     if (operand.value < 0 || operand.value > highest)
-        return report.reject(instruction_message::illegal_address, operand_slot::value);
+        return report.reject(msg::illegal_address, operand_slot::value);
     out.address_field =
         pending_field<layouts::direct_memory, word_field::address>(static_cast<std::uint32_t>(operand.value));
     return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "asm/instruction_tables.hpp"
+#include "asm/messages.hpp"
 
 namespace kcore {
 
@@ -21,49 +22,8 @@ struct processor_class {
     bool class_5611 = false;  // -5611: no warning 109
 };
 
-// Catalogue numbers of the messages the encoder gives.
-namespace instruction_message {
-// Rejected by the grammar with no message of its own (a register after DIVS
-// other than AY1 or AF); the statement is in error all the same.
-inline constexpr unsigned syntax_error = 0;
-inline constexpr unsigned register_access_inferred = 1;  // warning
-inline constexpr unsigned result_contention = 2;
-inline constexpr unsigned illegal_lhs = 7;
-inline constexpr unsigned expecting_condition = 11;
-inline constexpr unsigned illegal_operand = 15;
-inline constexpr unsigned illegal_yop = 16;
-inline constexpr unsigned illegal_xop = 17;
-inline constexpr unsigned expecting_shift_operand = 26;
-inline constexpr unsigned illegal_exponent = 28;
-inline constexpr unsigned expecting_hi_lo_hix = 29;
-inline constexpr unsigned expecting_hi_lo = 30;
-inline constexpr unsigned expecting_m0_m3 = 31;
-inline constexpr unsigned expecting_m4_m7 = 32;
-inline constexpr unsigned expecting_i4_i7 = 34;
-inline constexpr unsigned expecting_index_register = 35;
-inline constexpr unsigned illegal_multifunction = 36;
-inline constexpr unsigned expecting_dm = 48;
-inline constexpr unsigned expecting_pm = 49;
-inline constexpr unsigned illegal_rhs = 53;
-inline constexpr unsigned illegal_until_not_term = 57;
-inline constexpr unsigned dual_read_dm_register = 58;
-inline constexpr unsigned dual_read_pm_register = 59;
-inline constexpr unsigned dual_read_dm_index = 60;
-inline constexpr unsigned dual_read_alu_destination = 61;
-inline constexpr unsigned dual_read_mac_destination = 62;
-inline constexpr unsigned illegal_address = 70;
-inline constexpr unsigned illegal_data = 71;
-inline constexpr unsigned illegal_length = 72;
-inline constexpr unsigned trap_present = 95;  // warning
-inline constexpr unsigned illegal_constant = 105;
-inline constexpr unsigned square_format = 106;
-inline constexpr unsigned idle_divisor = 107;
-inline constexpr unsigned only_5601_class = 108;  // warning
-inline constexpr unsigned only_5611_class = 109;  // warning
-inline constexpr unsigned io_address_range = 112;
-inline constexpr unsigned expecting_dreg = 113;
-inline constexpr unsigned none_with_constant = 114;
-}  // namespace instruction_message
+// The encoder gives the messages of kcore's one catalogue (asm/messages.hpp).
+namespace instruction_message = msg;
 
 // ---------------------------------------------------------------- operands
 

@@ -7,7 +7,7 @@ namespace kcore {
 
 namespace {
 
-namespace messages = instruction_message;
+namespace messages = msg;
 using encoder_parts::computation_fields;
 using encoder_parts::shifter_fields;
 using encoder_parts::statement_report;

@@ -11,7 +11,7 @@ namespace encoder_parts {
 
 namespace {
 
-namespace messages = instruction_message;
+namespace messages = msg;
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace encoder_parts {
 
 namespace {
 
-namespace messages = instruction_message;
+namespace messages = msg;
 
 encoded_instruction refuse(statement_report& report, unsigned message,
                            operand_slot slot = operand_slot::statement) {

@@ -17,7 +17,8 @@ struct instruction_state {
     bool length = false;       // "%name" of an external: ",l"
     bool b_reference = false;  // "~name": ",b"
     bool none_form = false;
-    int instruction_class = 0;
+    int instruction_class = 0;  // 1 to 6 for the multifunction words the check looks at
+    bool transfer_first = false;  // the transfer was written before the computation
     bool is_do = false;  // a DO may not end another loop
 };
 

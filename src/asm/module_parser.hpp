@@ -83,11 +83,10 @@ private:
     bool do_target();
     bool address_in_range(std::int32_t value);
 
-    // Instruction statements (instruction_statements.cpp).
+    // Instruction statements (instruction_statements.cpp and the parser of
+    // instruction_parser.hpp).
     bool instruction_statement();
-    bool conditional_statement();
-    bool jump_or_call(std::uint32_t condition);
-    bool do_statement();
+    friend class instruction_parser;
 
     // Expressions (expression.cpp).
     void reduce_top();

@@ -1,5 +1,7 @@
 #include "asm/scanner.hpp"
 
+#include "asm/listing.hpp"
+
 namespace kcore {
 namespace {
 
@@ -72,6 +74,7 @@ bool scanner::marker() {
     std::size_t number_at = pos_ + 1;
     if (number_at < end && in[number_at] == ' ') ++number_at;
     if (std::size_t n = digits_after(number_at); n > 0) {
+        if (ctx_.lister) ctx_.lister->line_marker();
         std::uint32_t number = 0;
         for (std::size_t i = number_at; i < number_at + n; ++i) number = number * 10u + static_cast<std::uint32_t>(in[i] - '0');
         std::size_t i = number_at + n;
@@ -104,11 +107,13 @@ bool scanner::marker() {
     };
 
     if (keyword_number("#macro ", true)) {
+        if (ctx_.lister) ctx_.lister->macro_start();
         ++p.macro_depth;
         consume_line();
         return true;
     }
     if (keyword_number("#endmacro ", false)) {
+        if (ctx_.lister) ctx_.lister->macro_end();
         if (p.macro_depth > 0) --p.macro_depth;
         consume_line();
         line_end();
@@ -118,6 +123,7 @@ bool scanner::marker() {
     if (!name_at) name_at = keyword_number("#INCLUDE ", true);
     if (name_at) {
         while (name_at < end && (in[name_at] == ' ' || in[name_at] == '\t')) ++name_at;
+        if (ctx_.lister) ctx_.lister->include_start(in.substr(name_at, end - name_at));
         p.saved_names.push_back(p.file_name);
         p.file_name.assign(in.substr(name_at, end - name_at));
         ++p.include_depth;
@@ -129,6 +135,7 @@ bool scanner::marker() {
         return true;
     }
     if (keyword_number("#endinclude ", false) || keyword_number("#ENDINCLUDE ", false)) {
+        if (ctx_.lister) ctx_.lister->include_end();
         if (p.include_depth > 0) {
             p.file_name = std::move(p.saved_names.back());
             p.saved_names.pop_back();
@@ -139,6 +146,7 @@ bool scanner::marker() {
         return true;
     }
     if (starts_with(in, pos_, "#const ")) {
+        if (ctx_.lister) ctx_.lister->constant_marker();
         consume_line();
         line_end();
         return true;
@@ -198,6 +206,7 @@ void scanner::next(token& t) {
                 in_comment_ = false;
             } else {
                 pos_ = stop + 1;
+                if (ctx_.lister) ctx_.lister->line_end();
                 line_end();
             }
             continue;
@@ -205,6 +214,7 @@ void scanner::next(token& t) {
         if (pos_ == 0 || in[pos_ - 1] == '\n') {
             // Debugger lines of the C tools: skipped, and not counted as lines.
             if (starts_with(in, pos_, "\t.def") || starts_with(in, pos_, "\t.ln") || starts_with(in, pos_, " .ln")) {
+                if (ctx_.lister) ctx_.lister->skipped_line();
                 std::size_t end = line_end_from(pos_);
                 pos_ = end < in.size() ? end + 1 : end;
                 continue;
@@ -214,6 +224,7 @@ void scanner::next(token& t) {
         switch (c) {
         case '\n':
             ++pos_;
+            if (ctx_.lister) ctx_.lister->line_end();
             line_end();
             continue;
         case ' ':
@@ -235,6 +246,7 @@ void scanner::next(token& t) {
                 pos_ = in.size();
             } else {
                 pos_ = stop + 1;
+                if (ctx_.lister) ctx_.lister->line_end();
                 line_end();
             }
             continue;

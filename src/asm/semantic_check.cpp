@@ -144,9 +144,9 @@ semantic_outcome check_semantics(const encoded_instruction& instruction) {
 
 unsigned semantic_message(semantic_outcome outcome) {
     switch (outcome) {
-    case semantic_outcome::register_access_inferred: return instruction_message::register_access_inferred;
-    case semantic_outcome::result_contention: return instruction_message::result_contention;
-    case semantic_outcome::illegal_multifunction: return instruction_message::illegal_multifunction;
+    case semantic_outcome::register_access_inferred: return msg::illegal_register_access;
+    case semantic_outcome::result_contention: return msg::result_contention;
+    case semantic_outcome::illegal_multifunction: return msg::illegal_multifunction;
     case semantic_outcome::passes: break;
     }
     return 0;

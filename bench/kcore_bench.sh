@@ -3,7 +3,7 @@
 # usage: bench/kcore_bench.sh [KCORE] [LINES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-kcore=$(realpath "${1:-$here/../build/kcore/stage/56xx/etc/kcore}")
+kcore=$(realpath "${1:-$here/../build/normal/stage/56xx/etc/kcore}")
 lines=${2:-200000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,7 +5,7 @@
 # usage: bench/klink_library_bench.sh [KLINK] [MEMBERS] [DEPTH]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-klink=$(realpath "${1:-$here/../build/klink/stage/56xx/etc/klink}")
+klink=$(realpath "${1:-$here/../build/normal/stage/56xx/etc/klink}")
 members=${2:-2000}
 depth=${3:-20}
 work=$(mktemp -d)

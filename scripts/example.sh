@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the toolchain and runs it on the example project.
+# Builds the six programs and runs them on the example project; the outputs
+# land in examples/out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/normal -j "$(nproc)" >/dev/null
+cmake --build build/normal -j "$(nproc)" --target kasm kmac kcore klink kbuild fixconv >/dev/null
 export TVN_DSP=$PWD/build/normal/stage
 export PATH=$TVN_DSP/56xx/etc:$PATH
 bash examples/build.sh

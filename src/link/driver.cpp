@@ -10,6 +10,7 @@
 #include "link/edited_architecture.hpp"
 #include "link/end_link.hpp"
 #include "link/exe_inputs.hpp"
+#include "link/group_file.hpp"
 #include "link/group_link.hpp"
 #include "link/image_writer.hpp"
 #include "link/library_files.hpp"
@@ -54,9 +55,12 @@ void link_phases(link_context& ctx) {
     if (!ctx.exe_inputs.empty()) complete_imported_symbols(ctx);
 }
 
-int link_once(link_context& ctx, const std::vector<std::string>& args) {
+// One link: its options (the command line, or a group of a group file),
+// its phases and its end.
+template <typename options_source>
+int link_once(link_context& ctx, const options_source& options) {
     try {
-        parse_options(ctx, args);
+        parse_options(ctx, options);
         link_phases(ctx);
     } catch (const link_abort&) {
     } catch (const std::bad_alloc&) {
@@ -76,7 +80,14 @@ int link_once(link_context& ctx, const std::vector<std::string>& args) {
 
 int run(std::vector<std::string> args) {
     try {
-        if (is_group_command(args)) return run_group_links(args);
+        if (is_group_command(args)) {
+            group_steps steps;
+            steps.link = [](link_context& ctx, const group_record& group) { return link_once(ctx, group); };
+            steps.finish_overlays = [](link_context& ctx) {
+                if (overlays_in_use(ctx)) finish_overlays(ctx);
+            };
+            return run_group_links(args, steps);
+        }
         vsx::expand_command_files(args);
         link_context ctx;
         return link_once(ctx, args);

@@ -8,6 +8,7 @@
 #include "link/link_context.hpp"
 #include "link/map_file.hpp"
 #include "link/messages.hpp"
+#include "link/overlays.hpp"
 
 namespace klink {
 namespace {
@@ -51,6 +52,7 @@ int end_link(link_context& ctx) {
             remove_file(ctx.names.symbol);
             remove_file(ctx.names.secondary_symbol);
         }
+        remove_overlay_outputs(ctx);
         ending_step([&] { report(ctx, severity::warning, 62); });
     }
     std::fflush(ctx.out);

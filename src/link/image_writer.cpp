@@ -9,6 +9,7 @@
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
 #include "link/object_reader.hpp"
+#include "link/overlays.hpp"
 #include "link/record_fields.hpp"
 
 namespace klink {
@@ -131,6 +132,11 @@ private:
 
     void code_pass() {
         record_stream stream(ctx_, ".cde");
+        stream.overlay_step = [this](index overlay, bool begin) {
+            if (overlay == none) return;
+            if (begin) ovl_open_image(ctx_, pass_, overlay_image_, overlay, false);
+            else ovl_close_image(ctx_, pass_, overlay_image_, overlay, false);
+        };
         for (int type; (type = stream.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream.line();
             pass_.input_name = stream.file_name();
@@ -186,6 +192,11 @@ private:
 
     void data_pass() {
         record_stream stream(ctx_, ".int");
+        stream.overlay_step = [this](index overlay, bool begin) {
+            if (overlay == none) ovl_write_table(ctx_, pass_);
+            else if (begin) ovl_open_image(ctx_, pass_, overlay_image_, overlay, true);
+            else ovl_close_image(ctx_, pass_, overlay_image_, overlay, true);
+        };
         pass_.module = none;
         pass_.page = 0;
         repeating_ = false;
@@ -228,6 +239,7 @@ private:
 
     link_context& ctx_;
     image_pass pass_;
+    image_stream overlay_image_;  // the one overlay image open at a time
     std::unordered_map<std::string, index> modules_;
     file_handle relocation_code_;
     file_handle relocation_data_;

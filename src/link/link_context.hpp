@@ -11,6 +11,8 @@
 
 namespace klink {
 
+class cross_group_table;
+
 using index = std::size_t;
 inline constexpr index none = static_cast<index>(-1);
 
@@ -98,6 +100,51 @@ struct overlay_output {
     std::string file_list_name;
     bool program_memory = true;  // the region it runs in
     std::vector<std::string> files;
+};
+
+// ---- overlays ----
+
+// One overlay: its files, linked into a region and written to an image of its own.
+struct overlay_record {
+    int number = 0;
+    int region_number = 0;
+    int load_type = 0;  // 0 none, 1 BYTE, 2 HOST, 3 SPORT, 4 from a segment
+    std::string load_segment;
+    std::int64_t length = 0;
+    std::vector<std::string> files;
+    std::vector<index> region_circular;     // blocks placed inside the region
+    std::vector<index> region_relocatable;
+    std::vector<index> resident;            // blocks of the normal placement
+    std::vector<index> resident_circular;
+    std::int64_t maximum_size = 0;
+    std::string image_name;
+    std::string symbol_name;
+    std::string file_list_name;
+    bool closed = false;
+    bool image_made = false;  // this link created its image
+    std::uint32_t checksum = 0;
+};
+
+struct overlay_region {
+    int number = 0;
+    std::int64_t address = -1;
+    index module = none;
+    index allocation = none;
+    index segment = none;  // in link_context::segments
+    std::string segment_name;
+    int memory = 0;  // 0 not known yet
+    std::int64_t length = 0;
+    std::vector<index> overlays;  // in overlay_tables::list
+};
+
+struct overlay_tables {
+    std::vector<overlay_record> list;       // creation order
+    std::vector<overlay_region> regions;    // creation order
+    int default_load_type = 0;
+    index first_block = 0;  // the first block of the overlay being read
+    index table_module = none;
+    index table_symbol = none;
+    index count_symbol = none;
 };
 
 // ---- architecture ----
@@ -243,6 +290,31 @@ struct carried_state {
     std::int64_t static_floor = 0;
 };
 
+// An executable named among the inputs, with its image and symbol file.
+struct exe_input_files {
+    std::string name;
+    std::string symbol_name;
+    file_handle image;
+    file_handle symbols;
+    // The first line of each first field of the symbol file: its second field.
+    std::unordered_map<std::string, std::string> first_fields;
+};
+
+// An imported symbol that resolves an external of the link.
+struct referenced_import {
+    std::string name;
+    index input = none;  // position in exe_input_state::inputs
+    std::string module_name;
+    int memory = program_memory;
+    std::int64_t value = 0;
+};
+
+struct exe_input_state {
+    std::vector<exe_input_files> inputs;  // opened, in command order
+    std::vector<std::string> imported_modules;
+    std::vector<referenced_import> referenced;
+};
+
 struct link_context {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
@@ -254,6 +326,7 @@ struct link_context {
     std::vector<file_entry> file_table;
     std::vector<std::string> exe_inputs;
     bool output_is_input = false;  // an input executable has the output's name: never delete it
+    exe_input_state exe;
     overlay_requests overlays;
     std::string lib_search_path;
     std::vector<std::string> library_directories;  // where the standard and user libraries are looked for
@@ -283,8 +356,12 @@ struct link_context {
     // "klinkext.sym" (null outside group runs).
     bool located_externally = false;
     std::FILE* external_symbols = nullptr;
+    // The globals of the groups linked so far (null outside group runs).
+    cross_group_table* group_globals = nullptr;
     // What the overlay allocation leaves for the symbol files, in overlay order.
     std::vector<overlay_output> overlay_outputs;
+    // The overlays and regions of the link being made.
+    overlay_tables overlay_set;
 
     architecture_settings& arch() { return carried.architecture; }
     const architecture_settings& arch() const { return carried.architecture; }

@@ -6,6 +6,7 @@
 #include "link/architecture.hpp"
 #include "link/exe_inputs.hpp"
 #include "link/messages.hpp"
+#include "link/overlays.hpp"
 #include "link/symbol_table.hpp"
 #include "link/text_input.hpp"
 
@@ -76,6 +77,13 @@ public:
             relocation.reset(std::fopen(name.c_str(), "w"));
             if (!relocation) report(ctx_, severity::fatal, 102, {name});
         }
+        if (!ctx_.overlay_set.list.empty()) {
+            stream_.overlay_step = [this](index overlay, bool begin) {
+                if (overlay == none) return;
+                if (begin) ovl_begin_objects(ctx_, overlay);
+                else ovl_end_objects(ctx_, overlay);
+            };
+        }
         for (int type; (type = stream_.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream_.line();
             if (relocation) {
@@ -139,7 +147,7 @@ private:
             }
         }
         std::string name = word_at(line, i).substr(0, name_limit);
-        if (ctx_.settings.paging) {
+        if (ctx_.settings.paging && stream_.in_file_table()) {
             std::uint32_t file_pages = ctx_.file_table[stream_.file_position()].boot_pages;
             module_.pages |= static_cast<std::uint8_t>(file_pages);
             ctx_.carried.link_boot_pages |= file_pages;
@@ -314,19 +322,51 @@ record_stream::record_stream(link_context& ctx, std::string extension) : ctx_(ct
 
 bool record_stream::open_next() {
     file_.reset();
+    if (open_overlay_next()) return true;
     if (next_file_ >= ctx_.file_table.size()) return false;
     position_ = next_file_++;
-    file_name_ = vsx::strip_known_extension(ctx_.file_table[position_].name) + extension_;
-    file_.reset(std::fopen(file_name_.c_str(), "rb"));
-    if (!file_) open_in_name_case();
-    if (!file_) report(ctx_, severity::fatal, 64, {file_name_});
+    open_file(ctx_.file_table[position_].name);
     return true;
+}
+
+void record_stream::open_file(const std::string& name) {
+    file_name_ = vsx::strip_known_extension(name) + extension_;
+    file_.reset(std::fopen(file_name_.c_str(), "rb"));
+    if (!file_) open_in_name_case(name);
+    if (!file_) report(ctx_, severity::fatal, 64, {file_name_});
+}
+
+bool record_stream::open_overlay_next() {
+    const std::vector<overlay_record>& list = ctx_.overlay_set.list;
+    while (overlay_ < list.size()) {
+        const overlay_record& o = list[overlay_];
+        if (overlay_file_ == 0) {
+            if (o.files.empty()) {
+                overlay_ = list.size();  // the ordinary files follow at once
+                break;
+            }
+            if (overlay_step) overlay_step(overlay_, true);
+        }
+        if (overlay_file_ < o.files.size()) {
+            in_overlay_ = true;
+            open_file(o.files[overlay_file_++]);
+            return true;
+        }
+        if (overlay_step) overlay_step(overlay_, false);
+        ++overlay_;
+        overlay_file_ = 0;
+    }
+    in_overlay_ = false;
+    if (!ordinary_started_) {
+        ordinary_started_ = true;
+        if (overlay_step && !list.empty()) overlay_step(none, false);
+    }
+    return false;
 }
 
 // An object file whose extension is not in lower case (as files of an
 // object directory may be) has its other files in the same case.
-void record_stream::open_in_name_case() {
-    const std::string& name = ctx_.file_table[position_].name;
+void record_stream::open_in_name_case(const std::string& name) {
     std::size_t dot = name.find_last_of("./\\");
     if (dot == std::string::npos || name[dot] != '.' || name.size() - dot != extension_.size()) return;
     std::string other = name.substr(0, dot) + extension_;
@@ -368,6 +408,7 @@ int record_stream::next_record() {
 void read_objects(link_context& ctx) {
     clear_symbol_tables(ctx);
     object_reader(ctx).run();
+    if (!ctx.overlay_set.list.empty()) finish_overlay_objects(ctx);
     if (!ctx.exe_inputs.empty()) import_exe_symbols(ctx);
 }
 

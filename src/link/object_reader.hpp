@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "link/link_context.hpp"
@@ -28,9 +29,18 @@ public:
     long tell() const;
     bool seek(long position);
 
+    // The overlays' files come first, overlay by overlay. The step is told
+    // of each overlay's start (begin true) and end, and, with none, of the
+    // moment the ordinary files start.
+    std::function<void(index overlay, bool begin)> overlay_step;
+    // False while an overlay's file is read.
+    bool in_file_table() const { return position_ < ctx_.file_table.size() && !in_overlay_; }
+
 private:
     bool open_next();
-    void open_in_name_case();
+    bool open_overlay_next();
+    void open_file(const std::string& name);
+    void open_in_name_case(const std::string& name);
 
     link_context& ctx_;
     std::string extension_;
@@ -39,6 +49,10 @@ private:
     file_handle file_;
     std::size_t next_file_ = 0;
     std::size_t position_ = 0;
+    std::size_t overlay_ = 0;
+    std::size_t overlay_file_ = 0;
+    bool in_overlay_ = false;
+    bool ordinary_started_ = false;
 };
 
 // Reads every object file and builds the symbol and allocation tables.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "link/architecture.hpp"
+#include "link/exe_inputs.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
 #include "link/symbol_table.hpp"
@@ -132,7 +133,10 @@ void bind_externals(link_context& ctx, const global_groups& groups) {
                     ext.definition = candidate;
                 }
             }
-            if (ext.definition != none) continue;
+            if (ext.definition != none) {
+                if (!ctx.exe_inputs.empty()) note_referenced_import(ctx, ext.definition);
+                continue;
+            }
             auto known = ctx.unresolved_by_name.find(ext.name);
             if (known != ctx.unresolved_by_name.end()) {
                 ctx.unresolved[known->second].boot_pages |= ext.boot_pages;

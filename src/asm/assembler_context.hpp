@@ -30,12 +30,12 @@ struct options {
 // number is the counter minus 1.
 struct source_position {
     std::string file_name;
-    std::int32_t main_line = 2;
-    std::vector<std::int32_t> level_lines{2};  // one counter per include level
+    std::vector<std::int32_t> level_lines{2};  // one counter per include level, the main file's first
     std::vector<std::string> saved_names;       // the file names of the enclosing levels
-    int include_depth = 0;
     int macro_depth = 0;
 
+    int include_depth() const { return static_cast<int>(saved_names.size()); }
+    std::int32_t main_line() const { return level_lines[0]; }
     std::int32_t reported_line() const;
 };
 
@@ -70,11 +70,12 @@ struct assembler_context {
     std::string pm_segment;  // ".PMSEG" name
 
     // Error state.
-    bool statement_reported = false;   // the current statement has its report
-    bool instruction_in_error = false; // the current instruction is not emitted
+    // The current statement has its error report: nothing more is reported
+    // for it, and it emits nothing.
+    bool statement_in_error = false;
+    // An error, an undefined symbol or an undefined DO address: the module
+    // is not kept.
     bool had_error = false;
-    int undefined_symbols = 0;
-    bool undefined_do = false;
 };
 
 }  // namespace kcore

@@ -27,6 +27,51 @@ std::optional<alu_constant> instruction_parser::constant_operand(bool negate) {
     return c;
 }
 
+// A lone register operand: AY0, AY1 or AF as the y operand of y_form, any
+// other register as the x operand of x_form. False when the token is none.
+bool instruction_parser::lone_register(alu_operation& op, alu_form y_form, alu_form x_form) {
+    const std::optional<dsp_register> r = register_of(cur());
+    if (!r) return false;
+    if (is_alu_y(*r)) {
+        note(operand_slot::y);
+        op.y = *r;
+        op.form = y_form;
+    } else {
+        note(operand_slot::x);
+        op.x = *r;
+        op.form = x_form;
+    }
+    advance();
+    return true;
+}
+
+// y - x (or c - x) with both operands taken, and its "+ C - 1".
+std::optional<instruction_parser::piece> instruction_parser::y_minus_x(alu_operation op) {
+    op.form = alu_form::y_minus_x;
+    if (!carry_minus_one(op, alu_form::y_minus_x_plus_c_minus_1)) return std::nullopt;
+    return multifunction_part{op};
+}
+
+// The y operand after a binary operator: a register, or a constant ("-c"
+// too where negative_allowed). False after message 15 when it is neither.
+bool instruction_parser::y_operand(alu_operation& op, bool negative_allowed) {
+    if (const std::optional<dsp_register> y = register_of(cur())) {
+        note(operand_slot::y);
+        advance();
+        op.y = *y;
+        return true;
+    }
+    const bool negate = negative_allowed && is('-');
+    if (negate) advance();
+    const std::optional<alu_constant> c = constant_operand(negate);
+    if (!c) {
+        fail(msg::illegal_operand);
+        return false;
+    }
+    op.y = *c;
+    return true;
+}
+
 // "+ C - 1" after the forms that take it.
 bool instruction_parser::carry_minus_one(alu_operation& op, alu_form with_carry) {
     if (!is('+')) return true;
@@ -54,10 +99,8 @@ std::optional<instruction_parser::piece> instruction_parser::alu_rhs(dsp_registe
     case kw_not: advance(); return not_rhs(op);
     case kw_abs: {
         advance();
-        const std::optional<dsp_register> x = register_of(cur());
-        if (!x) return fail(msg::illegal_xop);
-        note(operand_slot::x);
-        advance();
+        const std::optional<dsp_register> x = register_operand(operand_slot::x, msg::illegal_xop);
+        if (!x) return std::nullopt;
         op.form = alu_form::abs_x;
         op.x = *x;
         return multifunction_part{op};
@@ -84,10 +127,8 @@ std::optional<instruction_parser::piece> instruction_parser::alu_rhs(dsp_registe
             op.x = *register_of(cur());
             note(operand_slot::x);
             advance();
-            op.form = alu_form::y_minus_x;
             op.y = *c;
-            if (!carry_minus_one(op, alu_form::y_minus_x_plus_c_minus_1)) return std::nullopt;
-            return multifunction_part{op};
+            return y_minus_x(op);
         }
         if (!data_allowed) return fail(msg::expecting_minus);
         // A constant with an offset is the data of a load.
@@ -139,16 +180,8 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_x(alu_ope
             }
             return multifunction_part{op};
         }
-        if (const std::optional<dsp_register> y = register_of(cur())) {
-            note(operand_slot::y);
-            advance();
-            op.y = *y;
-        } else if (const std::optional<alu_constant> c = constant_operand(false)) {
-            op.y = *c;
-        } else {
-            // "x + -c" among them: a "-" after "+" is no operand.
-            return fail(msg::illegal_operand);
-        }
+        // "x + -c" is refused: a "-" after "+" is no operand.
+        if (!y_operand(op, false)) return std::nullopt;
         op.form = alu_form::x_plus_y;
         if (is('+')) {
             advance();
@@ -159,15 +192,7 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_x(alu_ope
     }
     case '-': {
         advance();
-        if (const std::optional<dsp_register> y = register_of(cur())) {
-            note(operand_slot::y);
-            advance();
-            op.y = *y;
-        } else if (const std::optional<alu_constant> c = constant_operand(false)) {
-            op.y = *c;
-        } else {
-            return fail(msg::illegal_operand);
-        }
+        if (!y_operand(op, false)) return std::nullopt;
         op.form = alu_form::x_minus_y;
         if (!carry_minus_one(op, alu_form::x_minus_y_plus_c_minus_1)) return std::nullopt;
         return multifunction_part{op};
@@ -177,17 +202,7 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_x(alu_ope
     case kw_xor: {
         op.form = is(kw_and) ? alu_form::x_and_y : is(kw_or) ? alu_form::x_or_y : alu_form::x_xor_y;
         advance();
-        if (const std::optional<dsp_register> y = register_of(cur())) {
-            note(operand_slot::y);
-            advance();
-            op.y = *y;
-            return multifunction_part{op};
-        }
-        const bool negate = is('-');
-        if (negate) advance();
-        const std::optional<alu_constant> c = constant_operand(negate);
-        if (!c) return fail(msg::illegal_operand);
-        op.y = *c;
+        if (!y_operand(op, true)) return std::nullopt;
         return multifunction_part{op};
     }
     default: return fail(msg::expecting_binary_operator);
@@ -215,9 +230,7 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_y(alu_ope
             note(operand_slot::x);
             advance();
             op.x = *x;
-            op.form = alu_form::y_minus_x;
-            if (!carry_minus_one(op, alu_form::y_minus_x_plus_c_minus_1)) return std::nullopt;
-            return multifunction_part{op};
+            return y_minus_x(op);
         }
         return fail(msg::illegal_operand);
     default: return fail(msg::expecting_binary_operator);
@@ -227,18 +240,8 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_y(alu_ope
 // After a leading "-": - x, - y, - x + C - 1, - x + c [+ C - 1],
 // - x - c [+ C - 1], -c - x [+ C - 1], and for AR the load of -c.
 std::optional<instruction_parser::piece> instruction_parser::alu_after_minus(alu_operation op, bool data_allowed) {
-    if (const std::optional<dsp_register> r = register_of(cur())) {
-        if (is_alu_y(*r)) {
-            note(operand_slot::y);
-            advance();
-            op.y = *r;
-            op.form = alu_form::minus_y;
-            return multifunction_part{op};
-        }
-        note(operand_slot::x);
-        advance();
-        op.x = *r;
-        op.form = alu_form::minus_x;
+    if (lone_register(op, alu_form::minus_y, alu_form::minus_x)) {
+        if (op.form == alu_form::minus_y) return multifunction_part{op};
         if (is('+')) {
             advance();
             if (is(kw_c)) {
@@ -252,15 +255,14 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_minus(alu
             const std::optional<alu_constant> c = constant_operand(false);
             if (!c) return fail(msg::expecting_carry);
             op.y = *c;
-            op.form = alu_form::y_minus_x;
-            if (!carry_minus_one(op, alu_form::y_minus_x_plus_c_minus_1)) return std::nullopt;
-        } else if (is('-')) {
+            return y_minus_x(op);
+        }
+        if (is('-')) {
             advance();
             const std::optional<alu_constant> c = constant_operand(true);
             if (!c) return fail(msg::illegal_operand);
             op.y = *c;
-            op.form = alu_form::y_minus_x;
-            if (!carry_minus_one(op, alu_form::y_minus_x_plus_c_minus_1)) return std::nullopt;
+            return y_minus_x(op);
         }
         return multifunction_part{op};
     }
@@ -268,15 +270,11 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_minus(alu
     if (!c) return fail(msg::illegal_operand);
     if (is('-')) {
         advance();
-        const std::optional<dsp_register> x = register_of(cur());
-        if (!x) return fail(msg::illegal_xop);
-        note(operand_slot::x);
-        advance();
+        const std::optional<dsp_register> x = register_operand(operand_slot::x, msg::illegal_xop);
+        if (!x) return std::nullopt;
         op.x = *x;
         op.y = *c;
-        op.form = alu_form::y_minus_x;
-        if (!carry_minus_one(op, alu_form::y_minus_x_plus_c_minus_1)) return std::nullopt;
-        return multifunction_part{op};
+        return y_minus_x(op);
     }
     if (!data_allowed) return fail(msg::expecting_minus);
     value_operand data;
@@ -286,19 +284,7 @@ std::optional<instruction_parser::piece> instruction_parser::alu_after_minus(alu
 
 // PASS x, PASS y, PASS c, PASS -c, PASS +c.
 std::optional<instruction_parser::piece> instruction_parser::pass_rhs(alu_operation op) {
-    if (const std::optional<dsp_register> r = register_of(cur())) {
-        if (is_alu_y(*r)) {
-            note(operand_slot::y);
-            op.y = *r;
-            op.form = alu_form::pass_y;
-        } else {
-            note(operand_slot::x);
-            op.x = *r;
-            op.form = alu_form::pass_x;
-        }
-        advance();
-        return multifunction_part{op};
-    }
+    if (lone_register(op, alu_form::pass_y, alu_form::pass_x)) return multifunction_part{op};
     const bool negate = is('-');
     if (negate || is('+')) advance();
     const std::optional<alu_constant> c = constant_operand(negate);
@@ -317,19 +303,7 @@ std::optional<instruction_parser::piece> instruction_parser::pass_rhs(alu_operat
 
 // NOT x, NOT y, NOT 0.
 std::optional<instruction_parser::piece> instruction_parser::not_rhs(alu_operation op) {
-    if (const std::optional<dsp_register> r = register_of(cur())) {
-        if (is_alu_y(*r)) {
-            note(operand_slot::y);
-            op.y = *r;
-            op.form = alu_form::not_y;
-        } else {
-            note(operand_slot::x);
-            op.x = *r;
-            op.form = alu_form::not_x;
-        }
-        advance();
-        return multifunction_part{op};
-    }
+    if (lone_register(op, alu_form::not_y, alu_form::not_x)) return multifunction_part{op};
     if (!is(tok_constant)) return fail(msg::illegal_operand);
     if (cur().value != 0) return fail(msg::expecting_zero);
     advance();
@@ -352,10 +326,8 @@ std::optional<instruction_parser::piece> instruction_parser::bit_rhs(dsp_registe
     if (!p_.expression(op.bit, msg::expecting_constant)) return std::nullopt;
     if (!is(kw_of)) return silent_fail();
     advance();
-    const std::optional<dsp_register> x = register_of(cur());
-    if (!x) return fail(msg::illegal_xop);
-    note(operand_slot::x);
-    advance();
+    const std::optional<dsp_register> x = register_operand(operand_slot::x, msg::illegal_xop);
+    if (!x) return std::nullopt;
     op.x = *x;
     return multifunction_part{op};
 }
@@ -394,16 +366,12 @@ std::optional<instruction_parser::piece> instruction_parser::mac_rhs(dsp_registe
 
 // x * y fmt.
 std::optional<instruction_parser::piece> instruction_parser::mac_product(mac_operation op) {
-    const std::optional<dsp_register> x = register_of(cur());
-    if (!x) return fail(msg::illegal_xop);
-    note(operand_slot::x);
-    advance();
+    const std::optional<dsp_register> x = register_operand(operand_slot::x, msg::illegal_xop);
+    if (!x) return std::nullopt;
     op.x = *x;
     if (!expect('*', msg::expecting_star)) return std::nullopt;
-    const std::optional<dsp_register> y = register_of(cur());
-    if (!y) return fail(msg::illegal_yop);
-    note(operand_slot::y);
-    advance();
+    const std::optional<dsp_register> y = register_operand(operand_slot::y, msg::illegal_yop);
+    if (!y) return std::nullopt;
     op.y = *y;
     if (!expect('(', msg::expecting_open_paren)) return std::nullopt;
     if (is(kw_data_format))
@@ -433,10 +401,8 @@ std::optional<instruction_parser::piece> instruction_parser::shift_rhs() {
     default: return fail(msg::illegal_rhs);
     }
     advance();
-    const std::optional<dsp_register> x = register_of(cur());
-    if (!x) return fail(msg::expecting_shift_operand);
-    note(operand_slot::x);
-    advance();
+    const std::optional<dsp_register> x = register_operand(operand_slot::x, msg::expecting_shift_operand);
+    if (!x) return std::nullopt;
     if (is(kw_by)) {
         if (kind == shift_kind::norm) return fail(msg::illegal_rhs);
         // An immediate shift is never conditional.
@@ -457,10 +423,8 @@ std::optional<instruction_parser::piece> instruction_parser::shift_rhs() {
 // "SE = EXP x (HI | LO | HIX)", "SB = EXPADJ x".
 std::optional<instruction_parser::piece> instruction_parser::exp_rhs(bool adjust) {
     advance();
-    const std::optional<dsp_register> x = register_of(cur());
-    if (!x) return fail(msg::expecting_shift_operand);
-    note(operand_slot::x);
-    advance();
+    const std::optional<dsp_register> x = register_operand(operand_slot::x, msg::expecting_shift_operand);
+    if (!x) return std::nullopt;
     if (adjust) return multifunction_part{shift_operation{shift_kind::expadj, false, *x, shift_half::none}};
     const std::optional<shift_half> half = shift_half_operand(true);
     if (!half) return std::nullopt;

@@ -7,7 +7,7 @@
 namespace kcore {
 
 std::int32_t source_position::reported_line() const {
-    std::int32_t counter = include_depth > 0 ? level_lines[static_cast<std::size_t>(include_depth)] : main_line;
+    const std::int32_t counter = level_lines[static_cast<std::size_t>(include_depth())];
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) - 1u);
 }
 
@@ -26,7 +26,7 @@ void report(assembler_context& ctx, unsigned id, std::string_view argument) {
         std::fwrite(text.data(), 1, text.size(), ctx.out);
         return;
     }
-    if (ctx.statement_reported) return;
+    if (ctx.statement_in_error) return;
     bool is_error = !info || info->kind == message_kind::error;
     std::string text = filled_message(id, argument);
     const char* file = ctx.position.file_name.c_str();
@@ -41,14 +41,14 @@ void report(assembler_context& ctx, unsigned id, std::string_view argument) {
         std::fwrite(text.data(), 1, text.size(), ctx.listing);
         if (ctx.lister) ctx.lister->count_line();
     }
-    ctx.statement_reported = true;
-    ctx.instruction_in_error = true;
+    mark_in_error(ctx);
+}
+
+void mark_in_error(assembler_context& ctx) {
+    ctx.statement_in_error = true;
     ctx.had_error = true;
 }
 
-void end_statement(assembler_context& ctx) {
-    ctx.statement_reported = false;
-    ctx.instruction_in_error = false;
-}
+void end_statement(assembler_context& ctx) { ctx.statement_in_error = false; }
 
 }  // namespace kcore

@@ -34,7 +34,7 @@ bool module_parser::directive(bool& is_instruction) {
         advance();
         std::int32_t value = 0;
         if (!expression(value, msg::expecting_constant)) return false;
-        ins_.word = static_cast<std::uint32_t>(value) & 0xFFFFFFu;
+        ins_.encoded.word = static_cast<std::uint32_t>(value) & 0xFFFFFFu;
         is_instruction = true;
         return true;
     }
@@ -98,25 +98,14 @@ bool module_parser::var_directive() {
             advance();
             break;
         case kw_abs: {
-            advance();
-            if (!is('=')) {
-                error(msg::expecting_equals);
-                return false;
-            }
-            advance();
+            if (!qualifier_equals()) return false;
             std::int32_t value = 0;
             if (!expression(value, msg::expecting_constant)) return false;
             h.abs_address = value;
             break;
         }
         case kw_seg:
-            advance();
-            if (!is('=')) {
-                error(msg::expecting_equals);
-                return false;
-            }
-            advance();
-            if (!segment_name(h.segment)) return false;
+            if (!qualifier_equals() || !segment_name(h.segment)) return false;
             has_segment = true;
             break;
         default:
@@ -257,12 +246,9 @@ bool module_parser::external_directive() {
 
 bool module_parser::init_directive(bool wide) {
     advance();
-    if (!is(tok_symbol)) {
-        error(msg::expecting_identifier);
-        return false;
-    }
-    symbol_id sym = cur_.sym;
-    advance();
+    const std::optional<symbol_id> name = name_operand(msg::expecting_identifier);
+    if (!name) return false;
+    const symbol_id sym = *name;
     std::int32_t index = 0;
     if (is('[')) {
         advance();
@@ -317,18 +303,15 @@ bool module_parser::init_value() {
         // "^" and "~" before anything but a name start an expression.
         if (form != '%' && peek().cls != tok_symbol) break;
         advance();
-        if (!is(tok_symbol)) {
-            error(msg::illegal_init_value);
-            return false;
-        }
-        symbol_id sym = cur_.sym;
-        advance();
+        const std::optional<symbol_id> name = name_operand(msg::illegal_init_value);
+        if (!name) return false;
+        const symbol_id sym = *name;
         std::int32_t off = 0;
         if (!offset(off)) return false;
-        const std::string& name = ctx_.symbols[sym].name;
-        if (form == '^') w.init_pointer(name, off);
-        if (form == '%') w.init_length(name, off);
-        if (form == '~') w.init_b_reference(name, off);
+        const init_reference_kind kind = form == '^'   ? init_reference_kind::pointer
+                                         : form == '%' ? init_reference_kind::length
+                                                       : init_reference_kind::b_reference;
+        w.init_reference(kind, ctx_.symbols[sym].name, off);
         return true;
     }
     default:

@@ -36,6 +36,18 @@ void assemble(assembler_context& ctx, std::string input) {
     parser.parse_module();
 }
 
+// A failed module's object files get their error marks and are deleted;
+// the listing stays either way.
+int close_outputs(assembler_context& ctx, output_files& outputs) {
+    if (module_failed(ctx)) {
+        ctx.writer.error_marks();
+        outputs.discard();
+        return error_status;
+    }
+    outputs.keep();
+    return 0;
+}
+
 }  // namespace
 
 int run(std::vector<std::string> args) {
@@ -54,7 +66,7 @@ int run(std::vector<std::string> args) {
     ctx.opts = std::get<options>(command_line);
     output_files outputs;
     try {
-        file_set files = make_file_set(ctx);
+        const file_set files = make_file_set(ctx);
         std::string input = read_main_input(ctx, files);
         check_listing_sources(ctx, files);
         outputs.create(ctx, files);
@@ -62,13 +74,7 @@ int run(std::vector<std::string> args) {
         assemble(ctx, std::move(input));
         finish_module(ctx);
         if (ctx.opts.remove_intermediate) std::remove(files.expanded.c_str());
-        if (module_failed(ctx)) {
-            ctx.writer.error_marks();
-            outputs.discard();
-            return error_status;
-        }
-        outputs.keep();
-        return 0;
+        return close_outputs(ctx, outputs);
     } catch (const vsx::program_exit& e) {
         outputs.discard();
         return e.status;

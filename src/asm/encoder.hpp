@@ -22,9 +22,6 @@ struct processor_class {
     bool class_5611 = false;  // -5611: no warning 109
 };
 
-// The encoder gives the messages of kcore's one catalogue (asm/messages.hpp).
-namespace instruction_message = msg;
-
 // ---------------------------------------------------------------- operands
 
 // The symbol an instruction word refers to: the linker fills the field that

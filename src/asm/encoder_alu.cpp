@@ -7,7 +7,6 @@ namespace kcore {
 
 namespace {
 
-namespace messages = msg;
 using encoder_parts::computation_fields;
 using encoder_parts::shifter_fields;
 using encoder_parts::statement_report;
@@ -79,13 +78,13 @@ bool alu_destination(dsp_register destination, computation_fields& f, statement_
         f.writes_f = true;
         return true;
     case dsp_register::none: f.none_form = true; return true;
-    default: return report.reject(messages::illegal_lhs, operand_slot::destination);
+    default: return report.reject(msg::illegal_lhs, operand_slot::destination);
     }
 }
 
 bool alu_x(dsp_register x, computation_fields& f, statement_report& report) {
     const auto code = operand_code(alu_x_operands, x);
-    if (!code) return report.reject(messages::illegal_xop, operand_slot::x);
+    if (!code) return report.reject(msg::illegal_xop, operand_slot::x);
     f.xop = *code;
     return true;
 }
@@ -116,7 +115,7 @@ bool pass_constant(std::int32_t v, computation_fields& f, statement_report& repo
     f.constant_form = true;
     report.warn_unless_5601();
     const auto choice = pass_constant_code(v);
-    if (!choice) return report.reject(messages::illegal_constant, operand_slot::y);
+    if (!choice) return report.reject(msg::illegal_constant, operand_slot::y);
     f.amf = static_cast<unsigned>(choice->function);
     f.constant_k = choice->k;
     return true;
@@ -129,11 +128,11 @@ bool alu_y_constant(alu_form form, const alu_constant& c, computation_fields& f,
         f.yop = 3;
         return true;
     }
-    if (!takes_constant(form)) return report.reject(messages::illegal_operand, operand_slot::y);
+    if (!takes_constant(form)) return report.reject(msg::illegal_operand, operand_slot::y);
     f.constant_form = true;
     report.warn_unless_5601();
     const auto choice = alu_constant_code(static_cast<alu_function>(f.amf), c.value, c.decimal);
-    if (!choice) return report.reject(messages::illegal_constant, operand_slot::y);
+    if (!choice) return report.reject(msg::illegal_constant, operand_slot::y);
     f.amf = static_cast<unsigned>(choice->function);
     f.constant_k = choice->k;
     return true;
@@ -141,7 +140,7 @@ bool alu_y_constant(alu_form form, const alu_constant& c, computation_fields& f,
 
 bool alu_y_register(dsp_register y, computation_fields& f, statement_report& report) {
     const auto code = operand_code(alu_y_operands, y);
-    if (!code) return report.reject(messages::illegal_yop, operand_slot::y);
+    if (!code) return report.reject(msg::illegal_yop, operand_slot::y);
     f.yop = *code;
     return true;
 }
@@ -151,7 +150,7 @@ bool none_rules(computation_fields& f, statement_report& report) {
     if (!f.none_form) return true;
     if (f.constant_form) {
         f.constant_form = false;
-        return report.reject(messages::none_with_constant);
+        return report.reject(msg::none_with_constant);
     }
     report.warn_unless_5611();
     return true;
@@ -190,7 +189,7 @@ std::optional<computation_fields> bit_fields(const bit_operation& op, statement_
     f.constant_form = true;
     report.warn_unless_5601();
     if (op.bit < 0 || op.bit > 15) {
-        report.reject(messages::illegal_constant, operand_slot::value);
+        report.reject(msg::illegal_constant, operand_slot::value);
         return std::nullopt;
     }
     f.constant_k = static_cast<unsigned>(op.bit) + (entry.complement ? 16u : 0u);
@@ -205,7 +204,7 @@ std::optional<computation_fields> mac_fields(const mac_operation& op, statement_
         f.z = 1;
         f.writes_f = true;
     } else if (op.destination != dsp_register::mr) {
-        report.reject(messages::illegal_lhs, operand_slot::destination);
+        report.reject(msg::illegal_lhs, operand_slot::destination);
         return std::nullopt;
     }
 
@@ -221,7 +220,7 @@ std::optional<computation_fields> mac_fields(const mac_operation& op, statement_
 
     const auto x = operand_code(mac_x_operands, op.x);
     if (!x) {
-        report.reject(messages::illegal_xop, operand_slot::x);
+        report.reject(msg::illegal_xop, operand_slot::x);
         return std::nullopt;
     }
     f.xop = *x;
@@ -231,14 +230,14 @@ std::optional<computation_fields> mac_fields(const mac_operation& op, statement_
         f.constant_form = true;
         report.warn_unless_5601();
         if (op.format != data_format::ss && op.format != data_format::uu && op.format != data_format::rnd) {
-            report.reject(messages::square_format);
+            report.reject(msg::square_format);
             return std::nullopt;
         }
     } else if (const auto y = operand_code(mac_y_operands, op.y)) {
         f.yop = *y;
     } else {
         // Another X register is no square and no Y operand.
-        report.reject(operand_code(mac_x_operands, op.y) ? messages::illegal_operand : messages::illegal_yop,
+        report.reject(operand_code(mac_x_operands, op.y) ? msg::illegal_operand : msg::illegal_yop,
                       operand_slot::y);
         return std::nullopt;
     }
@@ -252,16 +251,16 @@ bool shift_code(shift_kind kind, bool sr_or, shift_half half, unsigned& sf, stat
     const shift_entry& entry = shift_entry_of(kind);
     sf = entry.code;
     if (sr_or) {
-        if (!entry.takes_sr_or) return report.reject(messages::illegal_rhs);
+        if (!entry.takes_sr_or) return report.reject(msg::illegal_rhs);
         sf += 1;
     }
-    if (kind == shift_kind::expadj) return half == shift_half::none || report.reject(messages::illegal_rhs);
+    if (kind == shift_kind::expadj) return half == shift_half::none || report.reject(msg::illegal_rhs);
     if (half == shift_half::lo) sf += 2;
     if (entry.takes_hix) {
         if (half == shift_half::hix) sf += 1;
-        return half != shift_half::none || report.reject(messages::expecting_hi_lo_hix);
+        return half != shift_half::none || report.reject(msg::expecting_hi_lo_hix);
     }
-    return (half == shift_half::hi || half == shift_half::lo) || report.reject(messages::expecting_hi_lo);
+    return (half == shift_half::hi || half == shift_half::lo) || report.reject(msg::expecting_hi_lo);
 }
 
 }  // namespace
@@ -270,7 +269,7 @@ std::optional<shifter_fields> shift_fields(const shift_operation& op, statement_
     shifter_fields f;
     const auto x = operand_code(shifter_x_operands, op.x);
     if (!x) {
-        report.reject(messages::expecting_shift_operand, operand_slot::x);
+        report.reject(msg::expecting_shift_operand, operand_slot::x);
         return std::nullopt;
     }
     f.xop = *x;
@@ -317,31 +316,27 @@ encoded_instruction computation_word(const computation_fields& f, unsigned cond)
 
 // The statements that take no IF.
 bool unconditional(const std::optional<dsp_condition>& when, statement_report& report) {
-    return !when || report.reject(messages::illegal_lhs, operand_slot::condition);
+    return !when || report.reject(msg::illegal_lhs, operand_slot::condition);
 }
 
 struct computation_encoder {
     const std::optional<dsp_condition>& when;
     statement_report& report;
 
-    encoded_instruction operator()(const alu_operation& op) const {
+    // An ALU, bit or MAC operation: its condition, then its fields.
+    template <class Operation>
+    encoded_instruction conditional_computation(
+        const Operation& op,
+        std::optional<computation_fields> (*fields)(const Operation&, statement_report&)) const {
         const auto cond = condition_field(when, report);
         if (!cond) return {};
-        const auto f = alu_fields(op, report);
+        const auto f = fields(op, report);
         return f ? computation_word(*f, *cond) : encoded_instruction{};
     }
-    encoded_instruction operator()(const bit_operation& op) const {
-        const auto cond = condition_field(when, report);
-        if (!cond) return {};
-        const auto f = bit_fields(op, report);
-        return f ? computation_word(*f, *cond) : encoded_instruction{};
-    }
-    encoded_instruction operator()(const mac_operation& op) const {
-        const auto cond = condition_field(when, report);
-        if (!cond) return {};
-        const auto f = mac_fields(op, report);
-        return f ? computation_word(*f, *cond) : encoded_instruction{};
-    }
+
+    encoded_instruction operator()(const alu_operation& op) const { return conditional_computation(op, alu_fields); }
+    encoded_instruction operator()(const bit_operation& op) const { return conditional_computation(op, bit_fields); }
+    encoded_instruction operator()(const mac_operation& op) const { return conditional_computation(op, mac_fields); }
     encoded_instruction operator()(const shift_operation& op) const {
         const auto cond = condition_field(when, report);
         if (!cond) return {};
@@ -358,7 +353,7 @@ struct computation_encoder {
     encoded_instruction operator()(const shift_by_immediate& op) const {
         if (!unconditional(when, report)) return {};
         if (op.kind != shift_kind::lshift && op.kind != shift_kind::ashift) {
-            report.reject(messages::illegal_rhs);
+            report.reject(msg::illegal_rhs);
             return {};
         }
         const auto f = shift_fields(shift_operation{op.kind, op.sr_or, op.x, op.half}, report);
@@ -366,7 +361,7 @@ struct computation_encoder {
         // The exponent is a signed byte: bits 8 to 15 are a sign extension.
         const std::uint32_t high = (static_cast<std::uint32_t>(op.exponent) >> 8) & 0xFFu;
         if (high != 0 && high != 0xFF) {
-            report.reject(messages::illegal_exponent, operand_slot::value);
+            report.reject(msg::illegal_exponent, operand_slot::value);
             return {};
         }
         encoded_instruction out;
@@ -385,12 +380,12 @@ struct computation_encoder {
         } else if (op.y == dsp_register::af) {
             yop = 2;
         } else {
-            report.reject(messages::syntax_error, operand_slot::y);
+            report.reject(msg::syntax_error, operand_slot::y);
             return {};
         }
         const auto x = operand_code(alu_x_operands, op.x);
         if (!x) {
-            report.reject(messages::illegal_xop, operand_slot::x);
+            report.reject(msg::illegal_xop, operand_slot::x);
             return {};
         }
         encoded_instruction out;
@@ -401,7 +396,7 @@ struct computation_encoder {
         if (!unconditional(when, report)) return {};
         const auto x = operand_code(alu_x_operands, op.x);
         if (!x) {
-            report.reject(messages::illegal_xop, operand_slot::x);
+            report.reject(msg::illegal_xop, operand_slot::x);
             return {};
         }
         encoded_instruction out;
@@ -411,7 +406,7 @@ struct computation_encoder {
     encoded_instruction operator()(const saturate_mr&) const {
         // Only ever written as "IF MV SAT MR".
         if (when != dsp_condition::mv) {
-            report.reject(messages::illegal_lhs, operand_slot::condition);
+            report.reject(msg::illegal_lhs, operand_slot::condition);
             return {};
         }
         encoded_instruction out;

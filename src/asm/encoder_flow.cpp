@@ -9,12 +9,6 @@ namespace kcore {
 
 namespace encoder_parts {
 
-namespace {
-
-namespace messages = msg;
-
-}  // namespace
-
 encoded_instruction encode_statement(const jump_or_call& statement, statement_report& report) {
     const auto cond = condition_field(statement.when, report);
     if (!cond) return {};
@@ -30,7 +24,7 @@ encoded_instruction encode_statement(const indirect_jump_or_call& statement, sta
     if (!cond) return {};
     if (!is_coded_register(statement.index) || register_group(statement.index) != 2 ||
         register_number(statement.index) > 3) {
-        report.reject(messages::expecting_i4_i7, operand_slot::index);
+        report.reject(msg::expecting_i4_i7, operand_slot::index);
         return {};
     }
     encoded_instruction out;
@@ -56,7 +50,7 @@ encoded_instruction encode_statement(const return_from& statement, statement_rep
 encoded_instruction encode_statement(const trap& statement, statement_report& report) {
     const auto cond = condition_field(statement.when, report);
     if (!cond) return {};
-    report.warn(messages::trap_present);
+    report.warn(msg::trap_present);
     encoded_instruction out;
     out.word = word_of<layouts::trap>().set<word_field::cond>(*cond).word();
     return out;
@@ -69,7 +63,7 @@ encoded_instruction encode_statement(const do_loop& statement, statement_report&
     if (statement.until) {
         const auto code = do_term_code(*statement.until);
         if (!code) {
-            report.reject(messages::illegal_until_not_term, operand_slot::term);
+            report.reject(msg::illegal_until_not_term, operand_slot::term);
             return {};
         }
         term = *code;
@@ -114,7 +108,7 @@ encoded_instruction encode_statement(const idle& statement, statement_report& re
     if (statement.divisor) {
         const std::int32_t n = *statement.divisor;
         if (std::find(idle_divisors.begin(), idle_divisors.end(), n) == idle_divisors.end()) {
-            report.reject(messages::idle_divisor, operand_slot::value);
+            report.reject(msg::idle_divisor, operand_slot::value);
             return {};
         }
         word.set<word_field::divisor>(static_cast<std::uint32_t>(n) / 16);

@@ -12,8 +12,6 @@ namespace encoder_parts {
 
 namespace {
 
-namespace messages = msg;
-
 encoded_instruction refuse(statement_report& report, unsigned message,
                            operand_slot slot = operand_slot::statement) {
     report.reject(message, slot);
@@ -44,12 +42,12 @@ dag_fields dag_of(dsp_register index, dsp_register modify) {
 // DM(I, M) and MODIFY (I, M): either generator, I and M of the same one.
 std::optional<dag_fields> dm_pair(dsp_register index, dsp_register modify, statement_report& report) {
     if (!is_index_register(index)) {
-        report.reject(messages::expecting_index_register, operand_slot::index);
+        report.reject(msg::expecting_index_register, operand_slot::index);
         return std::nullopt;
     }
     const unsigned group = register_group(index);
     if (!is_modify_register(modify, group)) {
-        report.reject(group == 1 ? messages::expecting_m0_m3 : messages::expecting_m4_m7, operand_slot::modify);
+        report.reject(group == 1 ? msg::expecting_m0_m3 : msg::expecting_m4_m7, operand_slot::modify);
         return std::nullopt;
     }
     return dag_of(index, modify);
@@ -58,11 +56,11 @@ std::optional<dag_fields> dm_pair(dsp_register index, dsp_register modify, state
 // PM(I, M): the second generator only.
 std::optional<dag_fields> pm_pair(dsp_register index, dsp_register modify, statement_report& report) {
     if (!is_index_register(index) || register_group(index) != 2) {
-        report.reject(messages::expecting_i4_i7, operand_slot::index);
+        report.reject(msg::expecting_i4_i7, operand_slot::index);
         return std::nullopt;
     }
     if (!is_modify_register(modify, 2)) {
-        report.reject(messages::expecting_m4_m7, operand_slot::modify);
+        report.reject(msg::expecting_m4_m7, operand_slot::modify);
         return std::nullopt;
     }
     return dag_of(index, modify);
@@ -84,7 +82,7 @@ void warn_overlay(std::initializer_list<dsp_register> registers, statement_repor
 bool length_fits(const value_operand& operand, bool fourteen_bits, statement_report& report) {
     if (!operand.length || operand.reference) return true;
     if (operand.value < 0 || (fourteen_bits && operand.value > 16383))
-        return report.reject(messages::illegal_length, operand_slot::value);
+        return report.reject(msg::illegal_length, operand_slot::value);
     return true;
 }
 
@@ -110,7 +108,7 @@ struct checked_transfer {
 std::optional<checked_transfer> check_transfer(const memory_transfer& t, statement_report& report) {
     // The data register of a read is written before the address, of a write after it.
     const auto data_ok = [&] {
-        return is_data_register(t.data) || report.reject(messages::illegal_rhs, operand_slot::data_register);
+        return is_data_register(t.data) || report.reject(msg::illegal_rhs, operand_slot::data_register);
     };
     if (!t.write && !data_ok()) return std::nullopt;
     const auto dag = t.space == memory_space::dm ? dm_pair(t.index, t.modify, report)
@@ -131,6 +129,16 @@ std::uint32_t with_dag(word_of<L> word, const checked_transfer& t) {
     return word.template set<word_field::dreg>(register_number(t.transfer.data))
         .template set<word_field::i>(t.dag.i)
         .template set<word_field::m>(t.dag.m)
+        .word();
+}
+
+// DM(I, M) = data and MODIFY (I, M): the generator, I and M are the operands.
+template <const word_layout& L>
+std::uint32_t dag_word(const dag_fields& dag) {
+    return word_of<L>()
+        .template set<word_field::g>(dag.g)
+        .template set<word_field::i>(dag.i)
+        .template set<word_field::m>(dag.m)
         .word();
 }
 
@@ -191,7 +199,7 @@ struct part_checker {
     // Keeps the fields of the one computation a statement may have.
     template <typename Fields>
     bool computation(std::optional<Fields>& slot, std::optional<Fields> fields) const {
-        if (parts.has_computation()) return report.reject(messages::illegal_multifunction);
+        if (parts.has_computation()) return report.reject(msg::illegal_multifunction);
         if (!fields) return false;
         slot = fields;
         parts.computation_part = index;
@@ -201,7 +209,7 @@ struct part_checker {
     bool operator()(const bit_operation& op) const { return computation(parts.compute, bit_fields(op, report)); }
     bool operator()(const mac_operation& op) const { return computation(parts.compute, mac_fields(op, report)); }
     bool operator()(const shift_operation& op) const { return computation(parts.shift, shift_fields(op, report)); }
-    bool operator()(const shift_by_immediate&) const { return report.reject(messages::illegal_multifunction); }
+    bool operator()(const shift_by_immediate&) const { return report.reject(msg::illegal_multifunction); }
     bool operator()(const memory_transfer& t) const {
         auto checked = check_transfer(t, report);
         if (!checked) return false;
@@ -211,9 +219,9 @@ struct part_checker {
     }
     bool operator()(const register_move& move) const {
         if (!is_data_register(move.destination))
-            return report.reject(messages::illegal_multifunction, operand_slot::destination);
+            return report.reject(msg::illegal_multifunction, operand_slot::destination);
         if (!is_data_register(move.source))
-            return report.reject(messages::illegal_multifunction, operand_slot::source);
+            return report.reject(msg::illegal_multifunction, operand_slot::source);
         parts.moves.push_back({move, index});
         return true;
     }
@@ -227,17 +235,17 @@ encoded_instruction dual_read(const parsed_parts& parts, statement_report& repor
     // The checks in this order; the first failure is reported.
     report.set_part(dm->part);
     const auto dd = operand_code(dual_read_dm_registers, dm->transfer.data);
-    if (!dd) return refuse(report, messages::dual_read_dm_register);
+    if (!dd) return refuse(report, msg::dual_read_dm_register);
     report.set_part(pm->part);
     const auto pd = operand_code(dual_read_pm_registers, pm->transfer.data);
-    if (!pd) return refuse(report, messages::dual_read_pm_register);
+    if (!pd) return refuse(report, msg::dual_read_pm_register);
     report.set_part(dm->part);
-    if (dm->dag.g != 0) return refuse(report, messages::dual_read_dm_index);
+    if (dm->dag.g != 0) return refuse(report, msg::dual_read_dm_index);
 
     computation_fields f;
     if (parts.shift) {
         report.set_part(parts.computation_part);
-        return refuse(report, messages::illegal_multifunction);
+        return refuse(report, msg::illegal_multifunction);
     }
     if (parts.compute) {
         f = *parts.compute;
@@ -245,7 +253,7 @@ encoded_instruction dual_read(const parsed_parts& parts, statement_report& repor
         // The word has no Z bit; NONE would overwrite the addresses.
         if (f.writes_f || f.none_form)
             return refuse(report,
-                          f.mac ? messages::dual_read_mac_destination : messages::dual_read_alu_destination);
+                          f.mac ? msg::dual_read_mac_destination : msg::dual_read_alu_destination);
     }
     encoded_instruction out;
     out.word = word_of<layouts::dual_read>()
@@ -266,7 +274,7 @@ encoded_instruction dual_read(const parsed_parts& parts, statement_report& repor
 
 encoded_instruction encode_statement(const multifunction& statement, statement_report& report) {
     if (statement.parts.empty()) {
-        report.reject(messages::illegal_rhs);
+        report.reject(msg::illegal_rhs);
         return {};
     }
     // A computation written alone is the computation statement without IF,
@@ -303,9 +311,9 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
 
     if (parts.has_computation() && parts.transfer_count() > 0) {
         report.set_part(parts.computation_part);
-        if (parts.compute && parts.compute->constant_form) return refuse(report, messages::illegal_multifunction);
+        if (parts.compute && parts.compute->constant_form) return refuse(report, msg::illegal_multifunction);
         if (parts.compute && parts.compute->none_form && parts.transfer_count() == 1)
-            return refuse(report, messages::illegal_multifunction);
+            return refuse(report, msg::illegal_multifunction);
     }
 
     // Two transfers: the dual read, or a read of the same memory twice.
@@ -314,18 +322,18 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
         const checked_transfer& second = parts.transfers[1];
         report.set_part(second.part);
         if (first.transfer.write || second.transfer.write)
-            return refuse(report, messages::illegal_multifunction);
+            return refuse(report, msg::illegal_multifunction);
         // The second read of the same memory stands where the other read belongs.
         if (first.transfer.space == second.transfer.space) {
             const bool dm = first.transfer.space == memory_space::dm;
-            return refuse(report, dm ? messages::expecting_pm : messages::expecting_dm, operand_slot::index);
+            return refuse(report, dm ? msg::expecting_pm : msg::expecting_dm, operand_slot::index);
         }
         return dual_read(parts, report);
     }
 
     report.set_part(last);
     if (!parts.has_computation() || parts.transfer_count() != 1)
-        return refuse(report, messages::illegal_multifunction);
+        return refuse(report, msg::illegal_multifunction);
 
     encoded_instruction out;
     const std::size_t transfer_part = parts.moves.empty() ? parts.transfers[0].part : parts.moves[0].part;
@@ -372,12 +380,12 @@ encoded_instruction encode_statement(const register_move& statement, statement_r
     const dsp_register src = statement.source;
     // SSTAT is read only; SSTAT and TOPPCSTACK go only to data registers.
     if (!is_coded_register(dst) || dst == dsp_register::sstat) {
-        report.reject(messages::illegal_lhs, operand_slot::destination);
+        report.reject(msg::illegal_lhs, operand_slot::destination);
         return {};
     }
     const bool restricted_source = src == dsp_register::sstat || src == dsp_register::toppcstack;
     if (!is_coded_register(src) || (restricted_source && !is_data_register(dst))) {
-        report.reject(messages::illegal_rhs, operand_slot::source);
+        report.reject(msg::illegal_rhs, operand_slot::source);
         return {};
     }
     warn_overlay({dst, src}, report);
@@ -393,7 +401,7 @@ encoded_instruction encode_statement(const register_move& statement, statement_r
 
 encoded_instruction encode_statement(const load_immediate& statement, statement_report& report) {
     const dsp_register dst = statement.destination;
-    if (!is_memory_register(dst)) return refuse(report, messages::illegal_lhs, operand_slot::destination);
+    if (!is_memory_register(dst)) return refuse(report, msg::illegal_lhs, operand_slot::destination);
     warn_overlay({dst}, report);
     encoded_instruction out;
     if (is_data_register(dst)) {
@@ -407,7 +415,7 @@ encoded_instruction encode_statement(const load_immediate& statement, statement_
     } else {
         if (!length_fits(data, true, report)) return {};
         if (data.value < -8191 || data.value > 16383) {
-            report.reject(messages::illegal_data, operand_slot::value);
+            report.reject(msg::illegal_data, operand_slot::value);
             return {};
         }
         out.address_field =
@@ -424,7 +432,7 @@ encoded_instruction encode_statement(const direct_memory& statement, statement_r
     encoded_instruction out;
     const auto register_ok = [&] {
         return is_memory_register(statement.data) ||
-               report.reject(statement.write ? messages::illegal_rhs : messages::illegal_lhs,
+               report.reject(statement.write ? msg::illegal_rhs : msg::illegal_lhs,
                              operand_slot::data_register);
     };
     if (!statement.write && !register_ok()) return {};
@@ -441,17 +449,17 @@ encoded_instruction encode_statement(const direct_memory& statement, statement_r
 
 encoded_instruction encode_statement(const io_access& statement, statement_report& report) {
     if (!statement.write && !is_data_register(statement.data)) {
-        report.reject(messages::illegal_rhs, operand_slot::data_register);
+        report.reject(msg::illegal_rhs, operand_slot::data_register);
         return {};
     }
     const value_operand& address = statement.address;
     // The I/O space has 2048 ports; a name cannot give a port address.
-    if (address.reference) return refuse(report, messages::io_address_range, operand_slot::value);
+    if (address.reference) return refuse(report, msg::io_address_range, operand_slot::value);
     if (!length_fits(address, true, report)) return {};
     if (address.value < 0 || address.value > 2047)
-        return refuse(report, messages::io_address_range, operand_slot::value);
+        return refuse(report, msg::io_address_range, operand_slot::value);
     if (statement.write && !is_data_register(statement.data)) {
-        report.reject(messages::expecting_dreg, operand_slot::data_register);
+        report.reject(msg::expecting_dreg, operand_slot::data_register);
         return {};
     }
     report.warn_unless_5611();
@@ -470,11 +478,7 @@ encoded_instruction encode_statement(const store_immediate& statement, statement
     if (!dag) return {};
     encoded_instruction out;
     if (!take_data16(statement.data, out, report)) return {};
-    out.word = word_of<layouts::store_data>()
-                   .set<word_field::g>(dag->g)
-                   .set<word_field::i>(dag->i)
-                   .set<word_field::m>(dag->m)
-                   .word();
+    out.word = dag_word<layouts::store_data>(*dag);
     return out;
 }
 
@@ -482,11 +486,7 @@ encoded_instruction encode_statement(const modify_address& statement, statement_
     const auto dag = dm_pair(statement.index, statement.modify, report);
     if (!dag) return {};
     encoded_instruction out;
-    out.word = word_of<layouts::modify>()
-                   .set<word_field::g>(dag->g)
-                   .set<word_field::i>(dag->i)
-                   .set<word_field::m>(dag->m)
-                   .word();
+    out.word = dag_word<layouts::modify>(*dag);
     return out;
 }
 

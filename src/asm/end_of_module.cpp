@@ -11,7 +11,7 @@ void finish_module(assembler_context& ctx) {
         case symbol_kind::code_reference:
         case symbol_kind::do_end:
             vsx::print_to(ctx.out, "undefined symbol: %s\n", s.name.c_str());
-            ++ctx.undefined_symbols;
+            ctx.had_error = true;
             break;
         case symbol_kind::external:
             ctx.writer.external(s.name);
@@ -23,13 +23,13 @@ void finish_module(assembler_context& ctx) {
     ctx.do_addresses.walk([&](std::int32_t address) {
         if (address < ctx.location) return;
         vsx::print_to(ctx.out, "undefined do addr: %d\n", address);
-        ctx.undefined_do = true;
+        ctx.had_error = true;
     });
     ctx.writer.end_records(ctx.location);
 }
 
 bool module_failed(const assembler_context& ctx) {
-    return ctx.undefined_symbols > 0 || ctx.had_error || ctx.undefined_do;
+    return ctx.had_error;
 }
 
 }  // namespace kcore

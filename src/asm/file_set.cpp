@@ -16,6 +16,13 @@ namespace {
 
 constexpr int fatal_status = 1;
 
+[[noreturn]] void cannot_open(assembler_context& ctx, unsigned id, const std::string& name) {
+    report(ctx, id, name);
+    throw vsx::program_exit{fatal_status};
+}
+
+}  // namespace
+
 // Nothing when the file cannot be opened or read (a directory, say).
 std::optional<std::string> read_whole_file(const std::string& name) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
@@ -27,13 +34,6 @@ std::optional<std::string> read_whole_file(const std::string& name) {
     if (std::ferror(file.get())) return std::nullopt;
     return text;
 }
-
-[[noreturn]] void cannot_open(assembler_context& ctx, unsigned id, const std::string& name) {
-    report(ctx, id, name);
-    throw vsx::program_exit{fatal_status};
-}
-
-}  // namespace
 
 file_set make_file_set(assembler_context& ctx) {
     const std::string& s = ctx.opts.source;

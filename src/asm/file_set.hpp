@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct file_set {
 };
 
 file_set make_file_set(assembler_context& ctx);
+
+// The whole of a file; nothing when it cannot be opened or read (a
+// directory, say).
+std::optional<std::string> read_whole_file(const std::string& name);
 
 // The text to assemble: the expanded file when it can be read, else the
 // source. Neither: message 89 and status 1.

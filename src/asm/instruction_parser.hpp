@@ -54,6 +54,7 @@ private:
     std::nullopt_t silent_fail();
     bool expect(int cls, unsigned id);
     void note(operand_slot slot) { texts_.push_back({part_, slot, cur().text}); }
+    std::optional<dsp_register> register_operand(operand_slot slot, unsigned id);
     std::string text_of(const rejection& r) const;
     bool finish(const decoded_instruction& instruction);
 
@@ -75,7 +76,6 @@ private:
     // Parts and transfers (move_statements.cpp).
     parsed parts_statement();
     std::optional<piece> part(bool conditional);
-    std::optional<piece> assignment(bool conditional);
     std::optional<piece> register_rhs(dsp_register destination);
     std::optional<piece> write_part();
     std::optional<value_operand> data_operand(bool fourteen_bit);
@@ -94,9 +94,12 @@ private:
     std::optional<piece> alu_after_x(alu_operation op);
     std::optional<piece> alu_after_y(alu_operation op);
     std::optional<piece> alu_after_minus(alu_operation op, bool data_allowed);
+    std::optional<piece> y_minus_x(alu_operation op);
     std::optional<piece> pass_rhs(alu_operation op);
     std::optional<piece> not_rhs(alu_operation op);
     std::optional<piece> bit_rhs(dsp_register destination);
+    bool lone_register(alu_operation& op, alu_form y_form, alu_form x_form);
+    bool y_operand(alu_operation& op, bool negative_allowed);
     bool carry_minus_one(alu_operation& op, alu_form with_carry);
     std::optional<alu_constant> constant_operand(bool negate);
     std::optional<piece> mac_rhs(dsp_register destination);

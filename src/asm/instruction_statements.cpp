@@ -60,10 +60,18 @@ std::nullopt_t instruction_parser::fail(unsigned id) {
 }
 
 std::nullopt_t instruction_parser::silent_fail() {
-    ctx_.statement_reported = true;
-    ctx_.instruction_in_error = true;
-    ctx_.had_error = true;
+    mark_in_error(ctx_);
     return std::nullopt;
+}
+
+// A register operand, noted for the messages that quote it; message id
+// when the token names no register.
+std::optional<dsp_register> instruction_parser::register_operand(operand_slot slot, unsigned id) {
+    const std::optional<dsp_register> r = register_of(cur());
+    if (!r) return fail(id);
+    note(slot);
+    advance();
+    return r;
 }
 
 bool instruction_parser::expect(int cls, unsigned id) {
@@ -106,20 +114,7 @@ bool instruction_parser::finish(const decoded_instruction& instruction) {
             report(ctx_, result.error->message, text_of(*result.error));
         return true;
     }
-    const encoded_instruction& e = result.instruction;
-    instruction_state& ins = p_.ins_;
-    ins.word = e.word;
-    ins.pending_address = static_cast<std::int32_t>(e.address_field);
-    ins.none_form = e.none_form;
-    ins.instruction_class = static_cast<int>(e.check_class);
-    ins.transfer_first = e.transfer_first;
-    if (e.reference) {
-        ins.reference = e.reference->symbol;
-        ins.offset = e.reference->offset;
-        ins.page = e.reference->page;
-        ins.length = e.reference->length;
-        ins.b_reference = e.reference->b_reference;
-    }
+    p_.ins_.encoded = result.instruction;
     return true;
 }
 
@@ -251,10 +246,8 @@ instruction_parser::parsed instruction_parser::jump_statement(std::optional<dsp_
     advance();
     if (is('(')) {
         advance();
-        const std::optional<dsp_register> index = register_of(cur());
-        if (!index) return fail(msg::expecting_i4_i7);
-        note(operand_slot::index);
-        advance();
+        const std::optional<dsp_register> index = register_operand(operand_slot::index, msg::expecting_i4_i7);
+        if (!index) return std::nullopt;
         if (!expect(')', msg::expecting_paren)) return std::nullopt;
         return indirect_jump_or_call{when, call, *index};
     }
@@ -408,16 +401,12 @@ instruction_parser::parsed instruction_parser::mode_statement() {
 instruction_parser::parsed instruction_parser::modify_statement() {
     advance();
     if (!expect('(', msg::expecting_open_paren)) return std::nullopt;
-    const std::optional<dsp_register> index = register_of(cur());
-    if (!index) return fail(msg::expecting_index_register);
-    note(operand_slot::index);
-    advance();
+    const std::optional<dsp_register> index = register_operand(operand_slot::index, msg::expecting_index_register);
+    if (!index) return std::nullopt;
     if (!expect(',', msg::expecting_comma)) return std::nullopt;
-    const std::optional<dsp_register> modify = register_of(cur());
-    if (!modify)
-        return fail(register_group(*index) == 2 ? msg::expecting_m4_m7 : msg::expecting_m0_m3);
-    note(operand_slot::modify);
-    advance();
+    const std::optional<dsp_register> modify = register_operand(
+        operand_slot::modify, register_group(*index) == 2 ? msg::expecting_m4_m7 : msg::expecting_m0_m3);
+    if (!modify) return std::nullopt;
     if (!expect(')', msg::expecting_paren)) return std::nullopt;
     return modify_address{*index, *modify};
 }
@@ -435,10 +424,8 @@ instruction_parser::parsed instruction_parser::divide_statement() {
         advance();
         if (!expect(',', msg::expecting_comma)) return std::nullopt;
     }
-    const std::optional<dsp_register> x = register_of(cur());
-    if (!x) return fail(msg::illegal_xop);
-    note(operand_slot::x);
-    advance();
+    const std::optional<dsp_register> x = register_operand(operand_slot::x, msg::illegal_xop);
+    if (!x) return std::nullopt;
     if (divs) return computation{std::nullopt, divs_step{y, *x}};
     return computation{std::nullopt, divq_step{*x}};
 }

@@ -20,6 +20,15 @@ constexpr bool has_code(unsigned code) {
     }
 }
 
+// The row of a table whose key member is key; the first row when none is
+// (every key has a row).
+template <class Row, std::size_t N, class Key>
+const Row& row_of(const Row (&table)[N], Key Row::*member, Key key) {
+    for (const Row& row : table)
+        if (row.*member == key) return row;
+    return table[0];
+}
+
 }  // namespace
 
 bool is_coded_register(dsp_register r) {
@@ -85,28 +94,14 @@ unsigned mac_function_code(mac_operation_kind kind, data_format format) {
     return mac_function_codes[row][column];
 }
 
-const shift_entry& shift_entry_of(shift_kind kind) {
-    for (const shift_entry& entry : shift_codes)
-        if (entry.kind == kind) return entry;
-    return shift_codes[0];
-}
+const shift_entry& shift_entry_of(shift_kind kind) { return row_of(shift_codes, &shift_entry::kind, kind); }
 
-field_position flag_field(output_flag flag) {
-    for (const flag_entry& entry : flag_fields)
-        if (entry.flag == flag) return entry.at;
-    return flag_fields[0].at;
-}
+field_position flag_field(output_flag flag) { return row_of(flag_fields, &flag_entry::flag, flag).at; }
 
 const stack_entry& stack_field(stack_operation operation) {
-    for (const stack_entry& entry : stack_fields)
-        if (entry.operation == operation) return entry;
-    return stack_fields[0];
+    return row_of(stack_fields, &stack_entry::operation, operation);
 }
 
-field_position mode_field(processor_mode mode) {
-    for (const mode_entry& entry : mode_fields)
-        if (entry.mode == mode) return entry.at;
-    return mode_fields[0].at;
-}
+field_position mode_field(processor_mode mode) { return row_of(mode_fields, &mode_entry::mode, mode).at; }
 
 }  // namespace kcore

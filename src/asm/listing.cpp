@@ -77,7 +77,8 @@ bool listing_writer::shown() const {
     const source_position& p = ctx_.position;
     std::int16_t macro_level = ctx_.opts.macro_level;
     std::int16_t include_level = ctx_.opts.include_level;
-    return (macro_level < 0 || p.macro_depth <= macro_level) && (include_level < 0 || p.include_depth <= include_level);
+    return (macro_level < 0 || p.macro_depth <= macro_level) &&
+           (include_level < 0 || p.include_depth() <= include_level);
 }
 
 // The line as the listing shows it: the expanded text inside a macro
@@ -89,10 +90,10 @@ bool listing_writer::shown() const {
 std::string_view listing_writer::current_line() {
     const source_position& p = ctx_.position;
     if (p.macro_depth > 0) return expanded_.next_line();
-    if (p.include_depth > 0) {
+    if (p.include_depth() > 0) {
         std::string_view line;
-        if (p.include_depth < include_streams) {
-            std::optional<line_stream>& stream = includes_[static_cast<std::size_t>(p.include_depth)];
+        if (p.include_depth() < include_streams) {
+            std::optional<line_stream>& stream = includes_[static_cast<std::size_t>(p.include_depth())];
             if (stream) line = stream->next_line();
         }
         expanded_.next_line();
@@ -110,7 +111,7 @@ void listing_writer::source_text() {
     std::int32_t margin = not_negative(settings.left_margin);
     std::int32_t indent = not_negative(settings.indent);
     std::string number = vsx::format_text(
-        "%4d\t", static_cast<int>(static_cast<std::uint32_t>(ctx_.position.main_line) - 1u));
+        "%4d\t", static_cast<int>(static_cast<std::uint32_t>(ctx_.position.main_line()) - 1u));
     put(number);
     blanks(indent);
     std::string_view text = current_line();
@@ -184,7 +185,7 @@ void listing_writer::macro_end() {
 
 void listing_writer::include_start(std::string_view name) {
     line_end();
-    std::int32_t depth = ctx_.position.include_depth + 1;
+    std::int32_t depth = ctx_.position.include_depth() + 1;
     if (depth <= 0 || depth >= include_streams) return;
     std::optional<line_stream>& stream = includes_[static_cast<std::size_t>(depth)];
     stream.reset();
@@ -192,7 +193,7 @@ void listing_writer::include_start(std::string_view name) {
 }
 
 void listing_writer::include_end() {
-    std::int32_t depth = ctx_.position.include_depth;
+    std::int32_t depth = ctx_.position.include_depth();
     if (depth > 0 && depth < include_streams) includes_[static_cast<std::size_t>(depth)].reset();
     if (!line_shown_) expanded_.next_line();
     line_shown_ = false;

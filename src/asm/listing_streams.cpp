@@ -1,18 +1,13 @@
-#include <memory>
-
 #include "asm/listing.hpp"
+
+#include "asm/file_set.hpp"
 
 namespace kcore {
 
 std::optional<line_stream> line_stream::open(const std::string& name) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-    if (!file) return std::nullopt;
-    std::string text;
-    std::vector<char> chunk(1 << 16);
-    std::size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) text.append(chunk.data(), got);
-    if (std::ferror(file.get())) return std::nullopt;
-    return line_stream(std::move(text));
+    std::optional<std::string> text = read_whole_file(name);
+    if (!text) return std::nullopt;
+    return line_stream(std::move(*text));
 }
 
 std::string_view line_stream::next_line() {

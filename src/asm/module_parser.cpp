@@ -140,11 +140,19 @@ bool module_parser::segment_declaration(bool program_memory) {
     return segment_name(program_memory ? ctx_.pm_segment : ctx_.dm_segment);
 }
 
-void module_parser::header() {
-    module_header h;
-    std::string segment;
-    bool ok = true;
-    while (ok && is('/')) {
+// "=" behind a qualifier keyword, the current token.
+bool module_parser::qualifier_equals() {
+    advance();
+    if (!is('=')) {
+        error(msg::expecting_equals);
+        return false;
+    }
+    advance();
+    return true;
+}
+
+bool module_parser::module_qualifiers(module_header& h, std::string& segment) {
+    while (is('/')) {
         advance();
         switch (cur_.cls) {
         case kw_rom:
@@ -159,19 +167,10 @@ void module_parser::header() {
             break;
         case kw_abs:
         case kw_boot: {
-            bool boot = is(kw_boot);
-            advance();
-            if (!is('=')) {
-                error(msg::expecting_equals);
-                ok = false;
-                break;
-            }
-            advance();
+            const bool boot = is(kw_boot);
+            if (!qualifier_equals()) return false;
             std::int32_t value = 0;
-            if (!expression(value, msg::expecting_constant)) {
-                ok = false;
-                break;
-            }
+            if (!expression(value, msg::expecting_constant)) return false;
             if (boot) {
                 if (value >= 0 && value <= 7)
                     h.boot_pages = static_cast<std::uint8_t>(h.boot_pages | (1u << value));
@@ -184,38 +183,34 @@ void module_parser::header() {
             break;
         }
         case kw_seg:
-            advance();
-            if (!is('=')) {
-                error(msg::expecting_equals);
-                ok = false;
-                break;
-            }
-            advance();
-            ok = segment_name(segment);
+            if (!qualifier_equals() || !segment_name(segment)) return false;
             break;
         default:
             error(msg::expecting_module_qualifier);
-            ok = false;
-            break;
+            return false;
         }
     }
-    if (!ok) {
+    return true;
+}
+
+void module_parser::header() {
+    module_header h;
+    std::string segment;
+    if (!module_qualifiers(h, segment)) {
         recover();
         return;
     }
-    if (!is(tok_symbol)) {
-        error(msg::expecting_identifier);
+    const std::optional<symbol_id> name = name_operand(msg::expecting_identifier);
+    if (!name) {
         recover();
         return;
     }
-    symbol_id name = cur_.sym;
-    advance();
     if (!is(';')) {
         error(msg::expecting_semicolon);
         recover();
         return;
     }
-    symbol& module = ctx_.symbols[name];
+    symbol& module = ctx_.symbols[*name];
     module.kind = symbol_kind::module;
     module.value = h.abs_address.value_or(0);
     h.name = module.name;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "asm/assembler_context.hpp"
@@ -62,6 +64,8 @@ private:
     void prelude();
     bool segment_declaration(bool program_memory);
     void header();
+    bool module_qualifiers(module_header& h, std::string& segment);
+    bool qualifier_equals();
     void statement();
     void define_label(symbol_id sym);
     bool segment_name(std::string& name);
@@ -79,6 +83,8 @@ private:
 
     // Operands (operands.cpp).
     bool offset(std::int32_t& value);
+    std::optional<symbol_id> name_operand(unsigned id);
+    bool target_operand(std::optional<symbol_id>& name, std::int32_t& value);
     bool code_target();
     bool do_target();
     bool address_in_range(std::int32_t value);

@@ -30,7 +30,7 @@ instruction_parser::parsed instruction_parser::parts_statement() {
         if (statement.parts.size() == 3) return fail(msg::illegal_multifunction);
         advance();
         ++part_;
-        texts_.push_back({part_, operand_slot::statement, cur().text});
+        note(operand_slot::statement);
         bool computation_seen = false;
         std::size_t reads = 0;
         memory_space read_space = memory_space::dm;
@@ -179,7 +179,7 @@ std::optional<value_operand> instruction_parser::direct_address() {
 
 // "(" I "," M ")" or, for DM, "(" address ")", after DM or PM.
 std::optional<instruction_parser::dm_operand> instruction_parser::memory_operand(memory_space space) {
-    texts_.push_back({part_, operand_slot::statement, cur().text});
+    note(operand_slot::statement);
     advance();
     if (!expect('(', msg::expecting_open_paren)) return std::nullopt;
     dm_operand operand;
@@ -191,14 +191,11 @@ std::optional<instruction_parser::dm_operand> instruction_parser::memory_operand
         note(operand_slot::index);
         advance();
         if (!expect(',', msg::expecting_comma)) return std::nullopt;
-        const std::optional<dsp_register> modify = register_of(cur());
-        if (!modify) {
-            const bool upper = space == memory_space::pm || cur().cls == kw_upper_index;
-            return fail(upper || register_group(*index) == 2 ? msg::expecting_m4_m7 : msg::expecting_m0_m3);
-        }
+        const bool upper = space == memory_space::pm || cur().cls == kw_upper_index;
+        const std::optional<dsp_register> modify = register_operand(
+            operand_slot::modify, upper || register_group(*index) == 2 ? msg::expecting_m4_m7 : msg::expecting_m0_m3);
+        if (!modify) return std::nullopt;
         operand.modify = *modify;
-        note(operand_slot::modify);
-        advance();
     } else {
         if (index) return fail(msg::expecting_index_register);
         std::optional<value_operand> address = direct_address();
@@ -226,10 +223,8 @@ std::optional<instruction_parser::piece> instruction_parser::write_part() {
         const std::optional<value_operand> address = io_address();
         if (!address) return std::nullopt;
         if (!expect('=', msg::expecting_equals)) return std::nullopt;
-        const std::optional<dsp_register> data = register_of(cur());
-        if (!data) return fail(msg::expecting_dreg);
-        note(operand_slot::data_register);
-        advance();
+        const std::optional<dsp_register> data = register_operand(operand_slot::data_register, msg::expecting_dreg);
+        if (!data) return std::nullopt;
         return decoded_instruction{io_access{true, *data, *address}};
     }
     const memory_space space = is(kw_dm) ? memory_space::dm : memory_space::pm;

@@ -11,6 +11,14 @@ namespace {
 
 std::uint32_t bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
+// ",<tag><hex> ", the form of an optional field.
+void append_field(std::string& line, char tag, std::uint32_t value, int digits) {
+    line += ',';
+    line += tag;
+    append_hex(line, value, digits);
+    line += ' ';
+}
+
 }  // namespace
 
 void object_writer::flush_to(std::FILE* file) {
@@ -19,44 +27,34 @@ void object_writer::flush_to(std::FILE* file) {
 }
 
 void object_writer::module_headers(const module_header& header) {
-    const char cls = header.rom ? 'O' : 'A';
-    line_ = "$m.i,d";
-    if (header.is_static) line_ += ",t";
-    if (header.abs_address) {
-        line_ += ",a";
-        append_hex(line_, bits(*header.abs_address), 4);
-        line_ += ' ';
-    }
-    if (header.boot_pages) {
-        line_ += ",b";
-        append_hex(line_, header.boot_pages, 2);
-        line_ += ' ';
-    }
-    if (!header.object_segment.empty()) line_ += ",n" + header.object_segment + " ";
-    line_ += ",r";
-    line_ += cls;
-    line_ += header.name;
-    line_ += " \n";
-    flush_to(obj_);
-
-    for (std::FILE* file : {cde_, int_}) {
-        line_ = "$m.i,d";
-        if (header.boot_pages) {
-            line_ += ",b";
-            append_hex(line_, header.boot_pages, 2);
-            line_ += ' ';
-        }
-        if (header.abs_address) {
-            line_ += ",a";
-            append_hex(line_, bits(*header.abs_address), 4);
-            line_ += ' ';
-        }
-        if (!header.segment.empty()) line_ += ",n" + header.segment + " ";
+    // The object file gives ABS before BOOT; the code and initialization
+    // files give BOOT first.
+    const auto abs_field = [&] {
+        if (header.abs_address) append_field(line_, 'a', bits(*header.abs_address), 4);
+    };
+    const auto boot_field = [&] {
+        if (header.boot_pages) append_field(line_, 'b', header.boot_pages, 2);
+    };
+    const auto finish = [&](const std::string& segment, std::FILE* file) {
+        if (!segment.empty()) line_ += ",n" + segment + " ";
         line_ += ",r";
-        line_ += cls;
+        line_ += header.rom ? 'O' : 'A';
         line_ += header.name;
         line_ += " \n";
         flush_to(file);
+    };
+
+    line_ = "$m.i,d";
+    if (header.is_static) line_ += ",t";
+    abs_field();
+    boot_field();
+    finish(header.object_segment, obj_);
+
+    for (std::FILE* file : {cde_, int_}) {
+        line_ = "$m.i,d";
+        boot_field();
+        abs_field();
+        finish(header.segment, file);
     }
 }
 
@@ -89,11 +87,7 @@ void object_writer::variables_begin(const variables_header& header) {
 void object_writer::variable_entry(std::string_view name, std::int32_t size) {
     line_ = name;
     line_ += ' ';
-    if (size != 1) {
-        line_ += ",s";
-        append_hex(line_, bits(size), 4);
-        line_ += ' ';
-    }
+    if (size != 1) append_field(line_, 's', bits(size), 4);
     flush_to(obj_);
 }
 
@@ -162,11 +156,7 @@ void object_writer::init_begin(init_kind kind, std::string_view name, std::int32
     line_ = kind == init_kind::init ? "$i" : "$b";
     line_ += name;
     line_ += ' ';
-    if (start_index != 0) {
-        line_ += ",s";
-        append_hex(line_, bits(start_index), 4);
-        line_ += ' ';
-    }
+    if (start_index != 0) append_field(line_, 's', bits(start_index), 4);
     flush_to(int_);
 }
 
@@ -176,34 +166,15 @@ void object_writer::init_constant(std::int32_t value) {
     flush_to(int_);
 }
 
-void object_writer::init_offset(std::int32_t offset) {
-    if (offset == 0) return;
-    line_ += ",o";
-    append_hex(line_, bits(offset), 6);
-    line_ += ' ';
-}
-
-void object_writer::init_pointer(std::string_view name, std::int32_t offset) {
-    line_ = ",p";
+void object_writer::init_reference(init_reference_kind kind, std::string_view name, std::int32_t offset) {
+    switch (kind) {
+    case init_reference_kind::pointer: line_ = ",p"; break;
+    case init_reference_kind::length: line_ = ",l"; break;
+    case init_reference_kind::b_reference: line_ = ",b"; break;
+    }
     line_ += name;
     line_ += ' ';
-    init_offset(offset);
-    flush_to(int_);
-}
-
-void object_writer::init_length(std::string_view name, std::int32_t offset) {
-    line_ = ",l";
-    line_ += name;
-    line_ += ' ';
-    init_offset(offset);
-    flush_to(int_);
-}
-
-void object_writer::init_b_reference(std::string_view name, std::int32_t offset) {
-    line_ = ",b";
-    line_ += name;
-    line_ += ' ';
-    init_offset(offset);
+    if (offset != 0) append_field(line_, 'o', bits(offset), 6);
     flush_to(int_);
 }
 

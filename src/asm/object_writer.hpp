@@ -44,6 +44,9 @@ struct code_reference {
 
 enum class init_kind { init, init24 };
 
+// "^name", "%name" and "~name" in an initialization list.
+enum class init_reference_kind { pointer, length, b_reference };
+
 // Writes the records of the three object files. Each operation writes one
 // record or one field kind to one of the files.
 class object_writer {
@@ -78,9 +81,7 @@ public:
     // Initialization file.
     void init_begin(init_kind kind, std::string_view name, std::int32_t start_index);
     void init_constant(std::int32_t value);
-    void init_pointer(std::string_view name, std::int32_t offset);
-    void init_length(std::string_view name, std::int32_t offset);
-    void init_b_reference(std::string_view name, std::int32_t offset);
+    void init_reference(init_reference_kind kind, std::string_view name, std::int32_t offset);
     void init_page(std::string_view name);
     void init_file(std::string_view file);
     void init_string(std::string_view quoted);
@@ -97,7 +98,6 @@ private:
     std::string line_;
 
     void flush_to(std::FILE* file);
-    void init_offset(std::int32_t offset);
 };
 
 // Hexadecimal of fixed width, upper case, the value masked to the width.

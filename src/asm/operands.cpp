@@ -21,23 +21,37 @@ bool module_parser::address_in_range(std::int32_t value) {
     return false;
 }
 
+// A name at the current token; message id when there is none.
+std::optional<symbol_id> module_parser::name_operand(unsigned id) {
+    if (!is(tok_symbol)) {
+        error(id);
+        return std::nullopt;
+    }
+    const symbol_id sym = cur_.sym;
+    advance();
+    return sym;
+}
+
+// The operand of a JUMP, CALL or DO: a constant expression (name left
+// empty), or a name and the value of its optional offset.
+bool module_parser::target_operand(std::optional<symbol_id>& name, std::int32_t& value) {
+    value = 0;
+    if (is(tok_constant)) return expression(value, msg::illegal_address_operand);
+    name = name_operand(msg::illegal_address_operand);
+    return name && offset(value);
+}
+
 // A JUMP or CALL target: a constant address, or a name with an optional
 // offset that the word refers to.
 bool module_parser::code_target() {
-    if (is(tok_constant)) {
-        std::int32_t value = 0;
-        if (!expression(value, msg::illegal_address_operand)) return false;
+    std::optional<symbol_id> name;
+    std::int32_t value = 0;
+    if (!target_operand(name, value)) return false;
+    if (!name) {
         if (address_in_range(value)) ins_.pending_address = value;
         return true;
     }
-    if (!is(tok_symbol)) {
-        error(msg::illegal_address_operand);
-        return false;
-    }
-    symbol_id sym = cur_.sym;
-    advance();
-    std::int32_t off = 0;
-    if (!offset(off)) return false;
+    const symbol_id sym = *name;
     symbol& s = ctx_.symbols[sym];
     switch (s.kind) {
     case symbol_kind::fresh:
@@ -53,7 +67,7 @@ bool module_parser::code_target() {
         return true;
     }
     ins_.reference = sym;
-    ins_.offset = off;
+    ins_.offset = value;
     return true;
 }
 
@@ -65,24 +79,18 @@ bool module_parser::do_target() {
         if (!ctx_.do_addresses.insert(value)) report(ctx_, msg::multiple_dos, std::to_string(value));
         ins_.pending_address = value;
     };
-    if (is(tok_constant)) {
-        std::int32_t value = 0;
-        if (!expression(value, msg::illegal_address_operand)) return false;
+    std::optional<symbol_id> name;
+    std::int32_t value = 0;
+    if (!target_operand(name, value)) return false;
+    if (!name) {
         constant_end(value);
         return true;
     }
-    if (!is(tok_symbol)) {
-        error(msg::illegal_address_operand);
-        return false;
-    }
-    symbol_id sym = cur_.sym;
-    advance();
-    std::int32_t off = 0;
-    if (!offset(off)) return false;
+    const symbol_id sym = *name;
     symbol& s = ctx_.symbols[sym];
     switch (s.kind) {
     case symbol_kind::label:
-        constant_end(static_cast<std::int32_t>(static_cast<std::uint32_t>(s.value) + static_cast<std::uint32_t>(off)));
+        constant_end(static_cast<std::int32_t>(static_cast<std::uint32_t>(s.value) + static_cast<std::uint32_t>(value)));
         return true;
     case symbol_kind::fresh:
     case symbol_kind::code_reference:
@@ -99,7 +107,7 @@ bool module_parser::do_target() {
         return true;
     }
     ins_.reference = sym;
-    ins_.offset = off;
+    ins_.offset = value;
     return true;
 }
 
@@ -108,12 +116,9 @@ bool module_parser::symbol_operand(std::int32_t& value, bool& is_constant, bool 
     value = 0;
     is_constant = false;
     advance();
-    if (!is(tok_symbol)) {
-        error(msg::illegal_operand);
-        return false;
-    }
-    symbol_id sym = cur_.sym;
-    advance();
+    const std::optional<symbol_id> name = name_operand(msg::illegal_operand);
+    if (!name) return false;
+    const symbol_id sym = *name;
     std::int32_t off = 0;
     if (form != kw_page && !offset(off)) return false;
     const symbol& s = ctx_.symbols[sym];

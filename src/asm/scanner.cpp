@@ -52,8 +52,7 @@ std::size_t scanner::line_end_from(std::size_t i) const {
 void scanner::line_end() {
     source_position& p = ctx_.position;
     if (p.macro_depth > 0) return;
-    if (p.include_depth == 0) p.main_line = wrap_add(p.main_line, 1);
-    auto level = static_cast<std::size_t>(p.include_depth);
+    auto level = static_cast<std::size_t>(p.include_depth());
     p.level_lines[level] = wrap_add(p.level_lines[level], 1);
 }
 
@@ -85,10 +84,9 @@ bool scanner::marker() {
             // The word after the quote, without its last character (the closing quote).
             if (i > from) p.file_name.assign(in.substr(from, i - from - 1));
         }
-        auto level = static_cast<std::size_t>(p.include_depth);
+        auto level = static_cast<std::size_t>(p.include_depth());
         std::int32_t next_line = wrap_add(static_cast<std::int32_t>(number), 1);
         p.level_lines[level] = next_line;
-        if (p.include_depth == 0) p.main_line = next_line;
         consume_line();
         return true;
     }
@@ -126,20 +124,18 @@ bool scanner::marker() {
         if (ctx_.lister) ctx_.lister->include_start(in.substr(name_at, end - name_at));
         p.saved_names.push_back(p.file_name);
         p.file_name.assign(in.substr(name_at, end - name_at));
-        ++p.include_depth;
-        if (p.level_lines.size() <= static_cast<std::size_t>(p.include_depth))
-            p.level_lines.resize(static_cast<std::size_t>(p.include_depth) + 1);
+        const std::size_t level = p.saved_names.size();
+        if (p.level_lines.size() <= level) p.level_lines.resize(level + 1);
         // The included file's lines count from 1.
-        p.level_lines[static_cast<std::size_t>(p.include_depth)] = 2;
+        p.level_lines[level] = 2;
         consume_line();
         return true;
     }
     if (keyword_number("#endinclude ", false) || keyword_number("#ENDINCLUDE ", false)) {
         if (ctx_.lister) ctx_.lister->include_end();
-        if (p.include_depth > 0) {
+        if (p.include_depth() > 0) {
             p.file_name = std::move(p.saved_names.back());
             p.saved_names.pop_back();
-            --p.include_depth;
         }
         consume_line();
         line_end();  // the marker stands for the line that included the file

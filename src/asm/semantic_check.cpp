@@ -40,8 +40,17 @@ struct word_fields {
 dsp_register data_register(std::uint32_t number) { return static_cast<dsp_register>(number & 15u); }
 
 // Reads (D 0) load their DREG, writes (D 1) store it.
-void transfer_register(word_fields& f, std::uint32_t d, std::uint32_t dreg) {
-    (d == 0 ? f.loaded : f.stored) = data_register(dreg);
+template <const word_layout& L>
+void transfer_fields(word_fields& f, std::uint32_t word) {
+    const std::uint32_t dreg = field_value<L, word_field::dreg>(word);
+    (field_value<L, word_field::d>(word) == 0 ? f.loaded : f.stored) = data_register(dreg);
+}
+
+// A register move loads its destination and stores its source.
+template <const word_layout& L>
+void move_fields(word_fields& f, std::uint32_t word) {
+    f.loaded = data_register(field_value<L, word_field::dst>(word));
+    f.stored = data_register(field_value<L, word_field::src>(word));
 }
 
 template <const word_layout& L>
@@ -64,33 +73,27 @@ word_fields fields_of(unsigned check_class, std::uint32_t word) {
     switch (check_class) {
     case 1:
         compute_fields<layouts::compute_dm>(f, word);
-        transfer_register(f, field_value<layouts::compute_dm, word_field::d>(word),
-                          field_value<layouts::compute_dm, word_field::dreg>(word));
+        transfer_fields<layouts::compute_dm>(f, word);
         break;
     case 2:
         compute_fields<layouts::compute_pm>(f, word);
-        transfer_register(f, field_value<layouts::compute_pm, word_field::d>(word),
-                          field_value<layouts::compute_pm, word_field::dreg>(word));
+        transfer_fields<layouts::compute_pm>(f, word);
         break;
     case 3:
         compute_fields<layouts::compute_move>(f, word);
-        f.loaded = data_register(field_value<layouts::compute_move, word_field::dst>(word));
-        f.stored = data_register(field_value<layouts::compute_move, word_field::src>(word));
+        move_fields<layouts::compute_move>(f, word);
         break;
     case 4:
         shifter_fields<layouts::shift_dm>(f, word);
-        transfer_register(f, field_value<layouts::shift_dm, word_field::d>(word),
-                          field_value<layouts::shift_dm, word_field::dreg>(word));
+        transfer_fields<layouts::shift_dm>(f, word);
         break;
     case 5:
         shifter_fields<layouts::shift_pm>(f, word);
-        transfer_register(f, field_value<layouts::shift_pm, word_field::d>(word),
-                          field_value<layouts::shift_pm, word_field::dreg>(word));
+        transfer_fields<layouts::shift_pm>(f, word);
         break;
     default:
         shifter_fields<layouts::shift_move>(f, word);
-        f.loaded = data_register(field_value<layouts::shift_move, word_field::dst>(word));
-        f.stored = data_register(field_value<layouts::shift_move, word_field::src>(word));
+        move_fields<layouts::shift_move>(f, word);
         break;
     }
     return f;

@@ -360,7 +360,7 @@ TEST(encoder_alu, rejected_forms) {
         {"SR = LSHIFT SI BY -257 (HI)", shift_by(lshift, false, si, -257, hi), 28, operand_slot::value},
         {"IF EQ SR = LSHIFT SI BY 1 (HI)", {eq, shift_by_immediate{lshift, false, si, 1, hi}}, 7,
          operand_slot::condition},
-        {"DIVS AY0, AX0", {std::nullopt, divs_step{ay0, ax0}}, instruction_message::syntax_error, operand_slot::y},
+        {"DIVS AY0, AX0", {std::nullopt, divs_step{ay0, ax0}}, msg::syntax_error, operand_slot::y},
         {"DIVS AY1, MX0", {std::nullopt, divs_step{ay1, mx0}}, 17, operand_slot::x},
         {"DIVQ MX0", {std::nullopt, divq_step{mx0}}, 17, operand_slot::x},
         {"IF EQ DIVQ AX0", {eq, divq_step{ax0}}, 7, operand_slot::condition},

@@ -21,6 +21,11 @@ constexpr int fatal_status = 1;
     throw vsx::program_exit{fatal_status};
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
 }  // namespace
 
 // Nothing when the file cannot be opened or read (a directory, say).
@@ -77,6 +82,10 @@ void output_files::create(assembler_context& ctx, const file_set& files) {
     std::vector<wanted> names = {{&files.object, true}, {&files.code, true}, {&files.init, true}};
     if (ctx.opts.listing) names.push_back({&files.listing, false});
     for (const wanted& w : names) {
+        // An output named like the source (kcore x.obj) would overwrite it:
+        // such an output cannot be made.
+        if (same_file(*w.name, files.source) || same_file(*w.name, files.expanded))
+            cannot_open(ctx, msg::cannot_write, *w.name);
         std::FILE* file = std::fopen(w.name->c_str(), "w+");
         if (!file) cannot_open(ctx, msg::cannot_write, *w.name);
         files_.push_back({*w.name, file, w.is_object});

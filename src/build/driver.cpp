@@ -1,6 +1,7 @@
 #include "build/driver.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -60,7 +61,11 @@ int build(const command_line& line, build_context& context, file_handle& archite
         report(message::cannot_open_source, context.source_path.c_str());
         return status_error;
     }
-    architecture.reset(std::fopen(context.architecture_path.c_str(), "w+"));
+    // A description named like its architecture file (b.ach) would be
+    // overwritten: that architecture file cannot be made.
+    std::error_code same_error;
+    bool is_source = std::filesystem::equivalent(context.source_path, context.architecture_path, same_error);
+    if (!is_source) architecture.reset(std::fopen(context.architecture_path.c_str(), "w+"));
     if (!architecture) {
         report(message::cannot_create_architecture, context.architecture_path.c_str());
         return status_error;

@@ -1,11 +1,10 @@
 #include "link/code_fixup.hpp"
 
 #include <array>
-#include <cstdio>
 
 #include "common/format.hpp"
-#include "common/program_exit.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 #include "link/record_fields.hpp"
 #include "link/reference_lookup.hpp"
 
@@ -20,7 +19,6 @@ struct class_row {
 
 constexpr std::int64_t address_limit = 0x3FFF;
 constexpr std::int64_t data_limit = 0xFFFF;
-constexpr std::int64_t memory_page_size = 0x4000;
 
 // Tested in this order; the first row whose bits match takes the opcode.
 constexpr std::array<class_row, 7> class_table{{
@@ -42,15 +40,13 @@ std::int64_t segment_start(link_context& ctx, image_pass& pass, std::string_view
     std::string segment_name(rest.substr(0, end));
     for (const segment& seg : ctx.segments)
         if (seg.name == segment_name) return seg.start;
-    std::fflush(ctx.out);
-    vsx::print_to(ctx.err, "FATAL ERROR -- segment %s not found in arch file\n", segment_name.c_str());
     // The program stops here without the end of the link; only the image
     // cut short is not left behind.
     if (pass.main.file) {
         pass.main.file.reset();
-        std::remove(pass.main.name.c_str());
+        remove_file(pass.main.name);
     }
-    throw vsx::program_exit{-1};
+    stop_program(ctx, vsx::format_text("FATAL ERROR -- segment %s not found in arch file\n", segment_name.c_str()));
 }
 
 }  // namespace

@@ -35,10 +35,6 @@ bool overlays_in_use(const link_context& ctx) {
 void link_phases(link_context& ctx) {
     load_architecture(ctx);
     if (overlays_in_use(ctx)) match_overlay_regions(ctx);
-    // The memory-in-use lists end at the memory tops; a paged processor's
-    // data memory ends where its architecture files say.
-    ctx.pm_top = 0x7FFF;
-    ctx.dm_top = ctx.arch().p_variant ? ctx.arch().data_memory_top : 0x3FFF;
     reset_memory_lists(ctx);
     read_objects(ctx);
     resolve_globals(ctx);

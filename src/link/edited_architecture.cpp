@@ -1,11 +1,11 @@
 #include "link/edited_architecture.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "common/format.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 
 namespace klink {
 namespace {
@@ -90,8 +90,7 @@ void write_edited_architecture(link_context& ctx) {
     if (written) return;
     // A half-written architecture would describe memory that is not free.
     file.reset();
-    std::error_code ignored;
-    std::filesystem::remove(name, ignored);
+    remove_file(name);
     if (ctx.link_error) throw link_abort{};
     report_text(ctx, severity::fatal, cannot_open, {name});
 }

@@ -1,13 +1,12 @@
 #include "link/end_link.hpp"
 
-#include <filesystem>
-
 #include "link/exe_inputs.hpp"
 #include "link/image_writer.hpp"
 #include "link/library_files.hpp"
 #include "link/link_context.hpp"
 #include "link/map_file.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 #include "link/overlays.hpp"
 
 namespace klink {
@@ -22,17 +21,9 @@ void ending_step(step&& run) {
     }
 }
 
-void remove_file(const std::string& name) {
-    std::error_code ignored;
-    std::filesystem::remove(name, ignored);
-}
-
 }  // namespace
 
 int end_link(link_context& ctx) {
-    if (ctx.ending) return 2;
-    ctx.ending = true;
-
     close_library_files(ctx);
     ending_step([&] { check_boot_pages(ctx); });
     if (ctx.settings.map) {

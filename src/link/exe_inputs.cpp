@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/temp_file.hpp"
+#include "link/image_stream.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
 #include "link/options.hpp"
 #include "link/symbol_table.hpp"
+#include "link/output_files.hpp"
 #include "link/text_input.hpp"
 
 namespace klink {
 namespace {
 
-constexpr char escape = 0x1B;
 constexpr std::size_t import_name_limit = 36;
 
 // Reads one whole line without its line end; false at the end of the file.
@@ -31,7 +31,7 @@ bool read_line(std::FILE* file, std::string& line) {
 }
 
 bool is_mark(std::string_view line, char kind) {
-    return line.size() >= 3 && line[0] == escape && line[1] == escape && line[2] == kind;
+    return line.size() >= 3 && line[0] == mark_escape && line[1] == mark_escape && line[2] == kind;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -265,29 +265,20 @@ void rewrite_through_temp(link_context& ctx, const std::string& name, line_filte
     if (!std::filesystem::exists(name, missing)) return;
     file_handle source(std::fopen(name.c_str(), "r"));
     if (!source) report(ctx, severity::fatal, 114, {name});
-    std::string temp_name;
-    try {
-        temp_name = vsx::make_temp_file();
-    } catch (const std::exception&) {
-        report(ctx, severity::fatal, 115);
-    }
-    file_handle temp(std::fopen(temp_name.c_str(), "w"));
-    if (!temp) {
-        std::error_code ignored;
-        std::filesystem::remove(temp_name, ignored);
-        report(ctx, severity::fatal, 116, {temp_name});
-    }
+    temp_output temp;
+    temp_fault fault = open_temp_output(temp);
+    if (fault == temp_fault::no_name) report(ctx, severity::fatal, 115);
+    if (fault == temp_fault::not_opened) report(ctx, severity::fatal, 116, {temp.name});
     std::string line;
     while (read_line(source.get(), line)) {
         if (!keep(line)) continue;
-        std::fwrite(line.data(), 1, line.size(), temp.get());
-        std::fputc('\n', temp.get());
+        std::fwrite(line.data(), 1, line.size(), temp.file.get());
+        std::fputc('\n', temp.file.get());
     }
     source.reset();
-    temp.reset();
-    std::error_code ignored;
-    std::filesystem::copy_file(temp_name, name, std::filesystem::copy_options::overwrite_existing, ignored);
-    std::filesystem::remove(temp_name, ignored);
+    temp.file.reset();
+    copy_over(temp.name, name);
+    remove_file(temp.name);
 }
 
 }  // namespace

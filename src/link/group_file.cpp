@@ -5,7 +5,6 @@
 
 #include "common/format.hpp"
 #include "common/name_rules.hpp"
-#include "common/program_exit.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
 #include "link/text_input.hpp"
@@ -58,13 +57,6 @@ const switch_entry* find_switch(std::string_view line) {
     return nullptr;
 }
 
-// The text up to the first control character.
-std::string_view up_to_control(std::string_view text) {
-    std::size_t end = 0;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 32) ++end;
-    return text.substr(0, end);
-}
-
 // The rest of the line after the switch and its blanks.
 std::string switch_value(std::string_view line, std::size_t switch_length) {
     std::string_view rest = line.substr(switch_length);
@@ -97,18 +89,11 @@ public:
 
 private:
     [[noreturn]] void unsupported(const std::string& text) {
-        std::fflush(ctx_.out);
-        vsx::print_to(ctx_.err, "FATAL ERROR -- unsupported switch in group file %s\n", text.c_str());
-        throw vsx::program_exit{-1};
+        stop_program(ctx_, vsx::format_text("FATAL ERROR -- unsupported switch in group file %s\n", text.c_str()));
     }
 
     void take_file(std::string_view line) {
-        if (current_.files.size() >= max_group_files) {
-            std::fflush(ctx_.out);
-            vsx::print_to(ctx_.err, "FATAL ERROR - too many files to link; max = %d per group\n",
-                          static_cast<int>(max_group_files));
-            throw vsx::program_exit{-1};
-        }
+        if (current_.files.size() >= max_group_files) stop_with_too_many_files(ctx_, max_group_files);
         std::string_view name = up_to_control(line);
         // Blanks after the name are not part of it.
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);

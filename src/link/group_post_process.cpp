@@ -1,14 +1,13 @@
 #include "link/group_post_process.hpp"
 
-#include <filesystem>
 #include <limits>
 #include <vector>
 
 #include "common/format.hpp"
-#include "common/temp_file.hpp"
 #include "link/group_link.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 #include "link/text_input.hpp"
 
 namespace klink {
@@ -113,22 +112,14 @@ void post_process_image(link_context& ctx, const std::string& image_name) {
         ctx.link_error = true;
         return;
     }
-    std::string temp_name;
-    try {
-        temp_name = vsx::make_temp_file();
-    } catch (const std::exception&) {
-        report(ctx, severity::warning, 22);
+    temp_output temp_file;
+    temp_fault fault = open_temp_output(temp_file);
+    if (fault != temp_fault::none) {
+        warn_temp_fault(ctx, fault, temp_file);
         ctx.link_error = true;
         return;
     }
-    file_handle temp(std::fopen(temp_name.c_str(), "w"));
-    if (!temp) {
-        report(ctx, severity::warning, 3, {temp_name});
-        std::error_code ignored;
-        std::filesystem::remove(temp_name, ignored);
-        ctx.link_error = true;
-        return;
-    }
+    std::FILE* temp = temp_file.file.get();
 
     vsx::print_to(ctx.out, "post processing file %s\n", image_name.c_str());
     std::string piece;
@@ -138,7 +129,7 @@ void post_process_image(link_context& ctx, const std::string& image_name) {
         if (piece.starts_with("@")) checksum_change = 0;
         if (piece.starts_with(checksum_mark) && checksum_change != 0) {
             std::uint32_t checksum = read_hex(std::string_view(piece).substr(checksum_mark.size())) + checksum_change;
-            vsx::print_to(temp.get(), "#123%08X\n", static_cast<unsigned>(checksum));
+            vsx::print_to(temp, "#123%08X\n", static_cast<unsigned>(checksum));
             checksum_change = 0;
             continue;
         }
@@ -152,29 +143,23 @@ void post_process_image(link_context& ctx, const std::string& image_name) {
             }
         }
         if (!global) {
-            std::fwrite(piece.data(), 1, piece.size(), temp.get());
+            std::fwrite(piece.data(), 1, piece.size(), temp);
             continue;
         }
         finished_word_line finished = finished_word(*annotation, global->address, global->length);
         checksum_change += finished.value - annotation->word;
-        std::fputs(finished.text.c_str(), temp.get());
+        std::fputs(finished.text.c_str(), temp);
     }
     image.reset();
-    bool written = std::fflush(temp.get()) == 0 && !std::ferror(temp.get());
-    temp.reset();
+    bool written = std::fflush(temp) == 0 && !std::ferror(temp);
+    temp_file.file.reset();
 
     // The finished image replaces the old one only when all of it was written.
-    std::error_code copy_failed;
-    if (written)
-        std::filesystem::copy_file(temp_name, image_name, std::filesystem::copy_options::overwrite_existing,
-                                   copy_failed);
-    if (!written || copy_failed) {
+    if (!written || !copy_over(temp_file.name, image_name)) {
         report(ctx, severity::warning, 3, {image_name});
         ctx.link_error = true;
     }
-    std::error_code remove_failed;
-    if (!std::filesystem::remove(temp_name, remove_failed) || remove_failed)
-        report_text(ctx, severity::warning, "Could not delete temporary file %s\n", {temp_name});
+    remove_temp_output(ctx, temp_file.name);
 }
 
 }  // namespace klink

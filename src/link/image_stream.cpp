@@ -5,15 +5,13 @@
 namespace klink {
 namespace {
 
-constexpr char escape = 0x1B;
-
 std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::uint32_t{1} << (4 * digits)) - 1; }
 
 }  // namespace
 
-void write_start_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%ci\n", escape, escape); }
+void write_start_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%ci\n", mark_escape, mark_escape); }
 
-void write_end_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%co\n", escape, escape); }
+void write_end_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%co\n", mark_escape, mark_escape); }
 
 void open_block(image_stream& image, char memory, char type, std::int64_t start, int digits) {
     auto address = static_cast<std::uint32_t>(start);

@@ -9,6 +9,18 @@
 
 namespace klink {
 
+// Image and symbol files open and close with marks: this character twice,
+// then a letter.
+inline constexpr char mark_escape = 0x1B;
+
+// A boot page of memory in an image; a booting processor holds the addresses
+// up to internal_boot_limit inside.
+inline constexpr std::int64_t boot_page_size = 0x800;
+inline constexpr std::int64_t internal_boot_limit = 0x7FF;
+
+// The page of an address, for the page operator of a reference.
+inline constexpr std::int64_t memory_page_size = 0x4000;
+
 // One output image being written: its file, the block open in it and the
 // sums of its closed blocks.
 struct image_stream {

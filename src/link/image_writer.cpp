@@ -1,6 +1,5 @@
 #include "link/image_writer.hpp"
 
-#include <filesystem>
 #include <unordered_map>
 
 #include "link/code_fixup.hpp"
@@ -9,14 +8,13 @@
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
 #include "link/object_reader.hpp"
+#include "link/output_files.hpp"
 #include "link/overlays.hpp"
 #include "link/record_fields.hpp"
 
 namespace klink {
 namespace {
 
-constexpr std::int64_t boot_page_size = 0x800;
-constexpr std::int64_t internal_boot_limit = 0x7FF;
 constexpr int boot_kilobytes_per_page = 8;
 
 int lowest_page(std::uint32_t mask) {
@@ -76,9 +74,8 @@ private:
         if (!ctx_.settings.relocation_file) return;
         std::string code = ctx_.settings.relocation_base + ".cde";
         std::string data = ctx_.settings.relocation_base + ".int";
-        std::error_code ignored;
-        std::filesystem::remove(code, ignored);
-        std::filesystem::remove(data, ignored);
+        remove_file(code);
+        remove_file(data);
         relocation_code_.reset(std::fopen(code.c_str(), "w"));
         relocation_data_.reset(std::fopen(data.c_str(), "w"));
         if (!relocation_code_ || !relocation_data_) report(ctx_, severity::fatal, 100, {code});

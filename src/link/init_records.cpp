@@ -12,9 +12,6 @@
 namespace klink {
 namespace {
 
-constexpr std::int64_t boot_page_size = 0x800;
-constexpr std::int64_t internal_boot_limit = 0x7FF;
-constexpr std::int64_t memory_page_size = 0x4000;
 constexpr std::size_t line_counter_limit = 65534;
 constexpr std::size_t buffer_line_limit = 99;
 

@@ -7,10 +7,10 @@
 #include "common/format.hpp"
 #include "common/install_path.hpp"
 #include "common/name_rules.hpp"
-#include "common/program_exit.hpp"
 #include "common/temp_file.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 
 namespace klink {
 namespace {
@@ -62,11 +62,7 @@ void open_math_library(link_context& ctx) {
     }
     std::string path = *dir + lib_dir + "libm.a";
     file_handle handle = open_for_reading(path);
-    if (!handle) {
-        std::fflush(ctx.out);
-        vsx::print_to(ctx.err, "Can't find or open math library %s\n", path.c_str());
-        throw vsx::program_exit{-1};
-    }
+    if (!handle) stop_program(ctx, vsx::format_text("Can't find or open math library %s\n", path.c_str()));
     ctx.math_library = library_file{"libm.a", path, std::move(handle)};
 }
 
@@ -157,8 +153,7 @@ void make_temp_base(link_context& ctx) {
     } catch (const std::exception&) {
         report(ctx, severity::fatal, 22);
     }
-    std::error_code ignored;
-    std::filesystem::remove(ctx.temp_base + ".obj", ignored);
+    remove_file(ctx.temp_base + ".obj");
 }
 
 }  // namespace
@@ -213,10 +208,9 @@ void close_library_files(link_context& ctx) {
     ctx.math_library.reset();
     for (library_file& library : ctx.user_libraries) library.handle.reset();
     if (ctx.temp_base.empty()) return;
-    std::error_code ignored;
-    for (const char* extension : {".obj", ".int", ".cde"}) std::filesystem::remove(ctx.temp_base + extension, ignored);
+    for (const char* extension : {".obj", ".int", ".cde"}) remove_file(ctx.temp_base + extension);
     // The base itself is the file that reserved the name.
-    std::filesystem::remove(ctx.temp_base, ignored);
+    remove_file(ctx.temp_base);
     ctx.temp_base.clear();
 }
 

@@ -44,7 +44,6 @@ struct link_settings {
     bool old_extensions = false;
     bool map = false;
     bool paging = false;
-    bool banked = false;
     bool pm_stack = false;
     bool rom = false;
     bool either = false;
@@ -85,6 +84,8 @@ struct library_file {
     file_handle handle;
 };
 
+// ---- overlays ----
+
 // Words parse_options hands to the overlay machinery, in command order.
 struct overlay_requests {
     std::vector<std::string> specifications;
@@ -102,8 +103,6 @@ struct overlay_output {
     std::vector<std::string> files;
 };
 
-// ---- overlays ----
-
 // One overlay: its files, linked into a region and written to an image of its own.
 struct overlay_record {
     int number = 0;
@@ -120,7 +119,6 @@ struct overlay_record {
     std::string image_name;
     std::string symbol_name;
     std::string file_list_name;
-    bool closed = false;
     bool image_made = false;  // this link created its image
     std::uint32_t checksum = 0;
 };
@@ -232,7 +230,6 @@ struct ALC {
     bool code = false;
     bool rom = false;
     bool port = false;
-    std::int64_t executable_code = 0;
     std::string segment_name;
     index owner = none;
     bool segment_seen = false;     // a segment accepted it in its last search
@@ -316,18 +313,21 @@ struct exe_input_state {
 };
 
 struct link_context {
+    // ---- the run ----
     std::FILE* out = stdout;
     std::FILE* err = stderr;
-    bool group_mode = false;
     std::string program_name = "klink";
+    bool group_mode = false;
 
+    // ---- one link: its options and inputs ----
     link_settings settings;
     link_names names;
     std::vector<file_entry> file_table;
     std::vector<std::string> exe_inputs;
     bool output_is_input = false;  // an input executable has the output's name: never delete it
     exe_input_state exe;
-    overlay_requests overlays;
+
+    // ---- libraries ----
     std::string lib_search_path;
     std::vector<std::string> library_directories;  // where the standard and user libraries are looked for
     std::string library_directory_list;
@@ -335,33 +335,38 @@ struct link_context {
     std::optional<library_file> standard_library;
     std::optional<library_file> math_library;
     std::string temp_base;
+
+    // ---- how the link ends ----
     file_handle map_file;
     bool link_error = false;
-    bool ending = false;
 
+    // ---- architecture and memory ----
     carried_state carried;
     std::vector<segment> segments;
     std::int64_t pm_top = 0x7FFF;
     std::int64_t dm_top = 0x3FFF;
+    std::array<memory_lists, 2> memory;  // [0] program memory, [1] data memory
 
+    // ---- symbols ----
     symbol_tables tables;
     std::vector<unresolved_entry> unresolved;
     std::unordered_map<std::string, index> unresolved_by_name;
     bool unresolved_pending = false;
 
-    std::array<memory_lists, 2> memory;  // [0] program memory, [1] data memory
-
-    // Image writing: set by each reference lookup when a group's reference
-    // is left to the other groups, which are listed in the group run's
-    // "klinkext.sym" (null outside group runs).
-    bool located_externally = false;
-    std::FILE* external_symbols = nullptr;
-    // The globals of the groups linked so far (null outside group runs).
-    cross_group_table* group_globals = nullptr;
-    // What the overlay allocation leaves for the symbol files, in overlay order.
-    std::vector<overlay_output> overlay_outputs;
+    // ---- overlays ----
+    overlay_requests overlays;
     // The overlays and regions of the link being made.
     overlay_tables overlay_set;
+    // What the overlay allocation leaves for the symbol files, in overlay order.
+    std::vector<overlay_output> overlay_outputs;
+
+    // ---- group runs (null and false outside them) ----
+    // Set by each reference lookup when a group's reference is left to the
+    // other groups, which are listed in the group run's "klinkext.sym".
+    bool located_externally = false;
+    std::FILE* external_symbols = nullptr;
+    // The globals of the groups linked so far.
+    cross_group_table* group_globals = nullptr;
 
     architecture_settings& arch() { return carried.architecture; }
     const architecture_settings& arch() const { return carried.architecture; }

@@ -98,6 +98,17 @@ void report_text(link_context& ctx, severity level, std::string_view format, mes
     print_line(ctx, level, format_message(format, args));
 }
 
+void stop_program(link_context& ctx, const std::string& text) {
+    std::fflush(ctx.out);
+    std::fputs(text.c_str(), ctx.err);
+    throw vsx::program_exit{-1};
+}
+
+void stop_with_too_many_files(link_context& ctx, std::size_t limit) {
+    stop_program(ctx, vsx::format_text("FATAL ERROR - too many files to link; max = %d per group\n",
+                                       static_cast<int>(limit)));
+}
+
 void internal_error(link_context& ctx, std::string_view detail) {
     report(ctx, severity::information, 67);
     vsx::print_to(ctx.out, "\nlnk: %s, s/w error:", ctx.names.display.c_str());

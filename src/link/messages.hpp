@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ void report(link_context& ctx, severity level, unsigned id, message_args args = 
 
 // The same for the few texts of the linker that have no catalogue number.
 void report_text(link_context& ctx, severity level, std::string_view format, message_args args = {});
+
+// A stop that skips the end of the link: the text on the error stream, after
+// what the output holds so far, and exit status -1.
+[[noreturn]] void stop_program(link_context& ctx, const std::string& text);
+
+// The stop for a file list that already holds its limit of files.
+[[noreturn]] void stop_with_too_many_files(link_context& ctx, std::size_t limit);
 
 // A fault of the linker itself: message 67, the detail, exit status 2.
 [[noreturn]] void internal_error(link_context& ctx, std::string_view detail);

@@ -1,11 +1,10 @@
 #include "link/object_reader.hpp"
 
-#include <filesystem>
-
 #include "common/name_rules.hpp"
 #include "link/architecture.hpp"
 #include "link/exe_inputs.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 #include "link/overlays.hpp"
 #include "link/symbol_table.hpp"
 #include "link/text_input.hpp"
@@ -43,6 +42,19 @@ std::string segment_field(const std::string& line, std::size_t& i) {
     return name;
 }
 
+// The ",<letter>" fields after a record's tag: read is given each letter
+// with the position after it and reads the field's value, if any.
+template <typename field_reader>
+void read_flag_fields(const std::string& line, std::size_t& i, field_reader read) {
+    while (at(line, i) == ',') {
+        ++i;
+        char field = at(line, i);
+        if (field == ',') continue;
+        if (field != '\0') ++i;
+        read(field);
+    }
+}
+
 // The names of a declaration record, each cut to the significant length.
 std::vector<std::string> names_from(const std::string& line, std::size_t i) {
     std::vector<std::string> names;
@@ -72,8 +84,7 @@ public:
         file_handle relocation;
         if (ctx_.settings.relocation_file) {
             std::string name = ctx_.settings.relocation_base + ".obj";
-            std::error_code ignored;
-            std::filesystem::remove(name, ignored);
+            remove_file(name);
             relocation.reset(std::fopen(name.c_str(), "w"));
             if (!relocation) report(ctx_, severity::fatal, 102, {name});
         }
@@ -121,11 +132,7 @@ private:
     void module_begin(const std::string& line) {
         module_ = module_state{.length = module_.length};
         std::size_t i = 4;
-        while (at(line, i) == ',') {
-            ++i;
-            char field = at(line, i);
-            if (field == ',') continue;
-            if (field != '\0') ++i;
+        read_flag_fields(line, i, [&](char field) {
             switch (field) {
             case 'n': module_.segment_name = segment_field(line, i); break;
             case 't': module_.is_static = true; break;
@@ -145,7 +152,7 @@ private:
                 break;
             default: break;
             }
-        }
+        });
         std::string name = word_at(line, i).substr(0, name_limit);
         if (ctx_.settings.paging && stream_.in_file_table()) {
             std::uint32_t file_pages = ctx_.file_table[stream_.file_position()].boot_pages;
@@ -228,11 +235,7 @@ private:
         std::string segment_name;
         std::int64_t address = -1;
         std::size_t i = 4;
-        while (at(line, i) == ',') {
-            ++i;
-            char field = at(line, i);
-            if (field == ',') continue;
-            if (field != '\0') ++i;
+        read_flag_fields(line, i, [&](char field) {
             switch (field) {
             case 'p': memory = program_memory; break;
             case 'd': memory = data_memory; break;
@@ -249,7 +252,7 @@ private:
                 break;
             default: break;
             }
-        }
+        });
 
         struct variable {
             std::string name;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "common/banner.hpp"
@@ -14,6 +13,7 @@
 #include "link/library_files.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 #include "link/overlays.hpp"
 #include "link/text_input.hpp"
 
@@ -150,7 +150,7 @@ void read_flags(link_context& ctx, option_words& words) {
         s.edit_architecture = true;
         s.edit_architecture_name = base_before_first_dot(*load->value) + ".ach";
     }
-    if (words.flag("-b")) s.banked = true;
+    words.flag("-b");  // accepted; nothing in the link depends on it
     if (words.flag("-x")) s.map = true;
     if (words.flag("-pmstack")) {
         s.pm_stack = true;
@@ -315,8 +315,7 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     std::size_t skip_word = target ? target->value_word : static_cast<std::size_t>(-1);
     std::size_t exe_count = collect_exe_inputs(ctx, words.words(), skip_word);
 
-    std::error_code ignored;
-    std::filesystem::remove(ctx.names.symbol, ignored);
+    remove_file(ctx.names.symbol);
 
     std::optional<valued_option> arch = words.valued("-a");
     if (arch && arch->value)

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "common/format.hpp"
-#include "common/program_exit.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
 #include "link/overlay_parts.hpp"
@@ -20,12 +19,6 @@ std::string upper(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
-}
-
-std::string_view up_to_control(std::string_view text) {
-    std::size_t end = 0;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 32) ++end;
-    return text.substr(0, end);
 }
 
 std::string_view skip_blanks(std::string_view text) {
@@ -176,12 +169,7 @@ void ovl_def_file(link_context& ctx, const std::string& name) {
                 if (c != '"') object += c;
             object = object.substr(0, definition_name_limit);
             overlay_record& ov = ctx.overlay_set.list[o];
-            if (ov.files.size() >= overlay_file_limit) {
-                std::fflush(ctx.out);
-                vsx::print_to(ctx.err, "FATAL ERROR - too many files to link; max = %d per group\n",
-                              static_cast<int>(overlay_file_limit));
-                throw vsx::program_exit{-1};
-            }
+            if (ov.files.size() >= overlay_file_limit) stop_with_too_many_files(ctx, overlay_file_limit);
             ov.files.push_back(std::move(object));
             continue;
         }

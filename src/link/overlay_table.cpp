@@ -1,10 +1,9 @@
-#include <filesystem>
-
 #include "common/format.hpp"
 #include "link/image_stream.hpp"
 #include "link/init_records.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
+#include "link/output_files.hpp"
 #include "link/overlay_parts.hpp"
 #include "link/overlays.hpp"
 
@@ -59,7 +58,6 @@ void ovl_close_image(link_context& ctx, image_pass& pass, image_stream& image, i
     image.file.reset();
     image.block_start = 0;
     image.block_sum = 0;
-    o.closed = true;
     pass.overlay = nullptr;
     pass.current = &pass.main;
 }
@@ -116,13 +114,12 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
 }
 
 void remove_overlay_outputs(link_context& ctx) {
-    std::error_code ignored;
     for (const overlay_record& o : ctx.overlay_set.list)
-        if (o.image_made) std::filesystem::remove(o.image_name, ignored);
+        if (o.image_made) remove_file(o.image_name);
     if (!ctx.settings.symbol_file) return;
     for (const overlay_output& o : ctx.overlay_outputs) {
-        std::filesystem::remove(o.symbol_name, ignored);
-        std::filesystem::remove(o.file_list_name, ignored);
+        remove_file(o.symbol_name);
+        remove_file(o.file_list_name);
     }
 }
 

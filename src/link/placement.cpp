@@ -81,6 +81,17 @@ private:
         return true;
     }
 
+    // The bounds a search of the pass looks inside in a segment; none for a
+    // segment that cannot hold the block at any address.
+    std::optional<bounds> searched_bounds(const segment& seg, const ALC& block, const pass& p) const {
+        if (is_internal_segment(ctx_, seg) != p.internal) return std::nullopt;
+        if (!accepts_at_some_address(seg, block)) return std::nullopt;
+        if (!block.segment_name.empty() && block.segment_name != seg.name) return std::nullopt;
+        bounds s = segment_bounds(seg, block);
+        if (s.hi < s.lo) return std::nullopt;
+        return s;
+    }
+
     bool fits_segment_at(const segment& seg, ALC& block, std::int64_t a) {
         if (!accepts_at_some_address(seg, block)) return false;
         bounds b = segment_bounds(seg, block);
@@ -112,6 +123,19 @@ private:
         const used_block& node = list[n];
         std::int64_t next_start = node.next == none ? node.start + node.length : list[node.next].start;
         return bounds{std::max(b.lo, node.start + node.length), std::min(b.hi, next_start - 1)};
+    }
+
+    // Visits the free gaps inside the bounds that are long enough for the
+    // block, in address order, until visit returns true.
+    template <typename visitor>
+    void visit_gaps(const ALC& block, const bounds& b, visitor visit) const {
+        const std::vector<used_block>& list = nodes(block);
+        for (index n = ctx_.lists_of(block.memory).in_use_head; n != none; n = list[n].next) {
+            if (list[n].start > b.hi) return;
+            bounds g = gap_after(list, n, b);
+            if (g.hi < g.lo || g.hi - g.lo + 1 < block.length) continue;
+            if (visit(n, g)) return;
+        }
     }
 
     // The node whose gap holds [a, a + length - 1] inside the bounds.
@@ -161,40 +185,33 @@ private:
         auto round_up = [&](std::int64_t v) { return v <= 0 ? 0 : (v + step - 1) / step * step; };
 
         std::optional<std::pair<std::int64_t, index>> best;
-        const std::vector<used_block>& list = nodes(block);
         for (const segment& seg : ctx_.segments) {
-            if (is_internal_segment(ctx_, seg) != p.internal) continue;
-            if (!accepts_at_some_address(seg, block)) continue;
-            if (!block.segment_name.empty() && block.segment_name != seg.name) continue;
-            bounds s = segment_bounds(seg, block);
-            if (s.hi < s.lo) continue;
+            std::optional<bounds> candidate = searched_bounds(seg, block, p);
+            if (!candidate) continue;
+            const bounds& s = *candidate;
             std::int64_t first = round_up(std::max(s.lo, least));
             if (first <= last && first + block.length - 1 <= s.hi) block.segment_seen = true;
-            for (index n = ctx_.lists_of(block.memory).in_use_head; n != none; n = list[n].next) {
-                if (list[n].start > s.hi) break;
-                bounds g = gap_after(list, n, s);
-                if (g.hi < g.lo || g.hi - g.lo + 1 < block.length) continue;
+            visit_gaps(block, s, [&](index n, const bounds& g) {
                 std::int64_t a = round_up(std::max(g.lo, least));
-                if (a > last || a + block.length - 1 > g.hi) continue;
+                if (a > last || a + block.length - 1 > g.hi) return false;
                 if (!best || a < best->first) best = std::make_pair(a, n);
-                break;  // later gaps of this segment lie higher
-            }
+                return true;  // later gaps of this segment lie higher
+            });
         }
         return best;
     }
 
     std::optional<std::pair<std::int64_t, index>> search_free(index b, const pass& p) {
         ALC& block = ctx_.tables.allocations[b];
-        const std::vector<used_block>& list = nodes(block);
+        std::optional<std::pair<std::int64_t, index>> found;
         for (const segment& seg : ctx_.segments) {
             if (is_internal_segment(ctx_, seg) != p.internal) continue;
             if (!fits_segment(seg, block)) continue;
-            bounds s = segment_bounds(seg, block);
-            for (index n = ctx_.lists_of(block.memory).in_use_head; n != none; n = list[n].next) {
-                if (list[n].start > s.hi) break;
-                bounds g = gap_after(list, n, s);
-                if (g.hi >= g.lo && g.hi - g.lo + 1 >= block.length) return std::make_pair(g.lo, n);
-            }
+            visit_gaps(block, segment_bounds(seg, block), [&](index n, const bounds& g) {
+                found = std::make_pair(g.lo, n);
+                return true;
+            });
+            if (found) return found;
         }
         return std::nullopt;
     }
@@ -212,23 +229,18 @@ private:
         std::int64_t least = floor_applies(block) ? ctx_.carried.static_floor : 0;
 
         std::optional<std::pair<std::int64_t, index>> best;
-        const std::vector<used_block>& list = nodes(block);
         for (const segment& seg : ctx_.segments) {
-            if (is_internal_segment(ctx_, seg) != p.internal) continue;
-            if (!accepts_at_some_address(seg, block)) continue;
-            if (!block.segment_name.empty() && block.segment_name != seg.name) continue;
-            bounds s = segment_bounds(seg, block);
-            if (s.hi < s.lo) continue;
+            std::optional<bounds> candidate = searched_bounds(seg, block, p);
+            if (!candidate) continue;
+            const bounds& s = *candidate;
             std::int64_t highest = std::min(*limit, s.hi - block.length + 1);
             if (highest >= std::max({s.lo, least, std::int64_t{0}})) block.segment_seen = true;
-            for (index n = ctx_.lists_of(block.memory).in_use_head; n != none; n = list[n].next) {
-                if (list[n].start > s.hi) break;
-                bounds g = gap_after(list, n, s);
-                if (g.hi < g.lo || g.hi - g.lo + 1 < block.length) continue;
+            visit_gaps(block, s, [&](index n, const bounds& g) {
                 std::int64_t a = std::min(*limit, g.hi - block.length + 1);
-                if (a < std::max({g.lo, least, std::int64_t{0}})) continue;
-                if (!best || a > best->first) best = std::make_pair(a, n);
-            }
+                if (a >= std::max({g.lo, least, std::int64_t{0}}) && (!best || a > best->first))
+                    best = std::make_pair(a, n);
+                return false;  // every gap of the segment is a candidate
+            });
         }
         return best;
     }
@@ -266,6 +278,9 @@ std::string owner_name(const link_context& ctx, const ALC& block) {
 }  // namespace
 
 void reset_memory_lists(link_context& ctx) {
+    // A paged processor's data memory ends where its architecture files say.
+    ctx.pm_top = 0x7FFF;
+    ctx.dm_top = ctx.arch().p_variant ? ctx.arch().data_memory_top : 0x3FFF;
     for (int memory : {program_memory, data_memory}) {
         memory_lists& m = ctx.lists_of(memory);
         m.nodes.clear();

@@ -6,8 +6,8 @@
 
 namespace klink {
 
-// Empties both memory-in-use lists and their page lists and closes them at
-// the memory tops.
+// Sets the memory tops from the architecture, empties both memory-in-use
+// lists and their page lists and closes them at those tops.
 void reset_memory_lists(link_context& ctx);
 
 // Places every block for run time and for every boot page, then explains

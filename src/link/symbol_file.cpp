@@ -1,19 +1,16 @@
 #include "link/symbol_file.hpp"
 
-#include <filesystem>
-
 #include "common/format.hpp"
-#include "common/temp_file.hpp"
 #include "link/image_stream.hpp"
 #include "link/link_context.hpp"
 #include "link/messages.hpp"
 #include "link/reference_lookup.hpp"
+#include "link/output_files.hpp"
 #include "link/text_input.hpp"
 
 namespace klink {
 namespace {
 
-constexpr char escape = 0x1B;
 constexpr std::size_t overlay_name_limit = 33;
 constexpr std::size_t copied_line_limit = 199;
 
@@ -35,7 +32,7 @@ public:
         : ctx_(ctx), file_(file), overlay_(overlay), has_overlays_(!ctx.overlay_outputs.empty()) {}
 
     void run() {
-        vsx::print_to(file_, "%c%cd\n", escape, escape);
+        vsx::print_to(file_, "%c%cd\n", mark_escape, mark_escape);
         int model = ctx_.arch().model;
         vsx::print_to(file_, "%s%4d %04dd\n", "_processor_", model, model);
         if (overlay_ == 0) {
@@ -51,7 +48,7 @@ public:
             if (p != 0 && !(pages_in_use & (1u << (p - 1)))) continue;
             for (const module_lists& lists : ctx_.tables.modules) module_group(lists, p);
         }
-        vsx::print_to(file_, "%c%co\n", escape, escape);
+        vsx::print_to(file_, "%c%co\n", mark_escape, mark_escape);
     }
 
 private:
@@ -162,39 +159,26 @@ void write_symbol_files(link_context& ctx) {
 
 void add_hardware_overlay_lines(link_context& ctx, const std::string& symbol_name,
                                 const std::vector<hardware_overlay_group>& groups) {
-    std::string temp_name;
-    try {
-        temp_name = vsx::make_temp_file();
-    } catch (const std::exception&) {
-        report(ctx, severity::warning, 22);
+    temp_output temp_file;
+    temp_fault fault = open_temp_output(temp_file);
+    if (fault != temp_fault::none) {
+        warn_temp_fault(ctx, fault, temp_file);
         report(ctx, severity::warning, 3, {symbol_name});
-        return;
-    }
-    auto remove_temp = [&] {
-        std::error_code failed;
-        if (!std::filesystem::remove(temp_name, failed) || failed)
-            report_text(ctx, severity::warning, "Could not delete temporary file %s\n", {temp_name});
-    };
-    file_handle temp(std::fopen(temp_name.c_str(), "w"));
-    if (!temp) {
-        report(ctx, severity::warning, 3, {temp_name});
-        report(ctx, severity::warning, 3, {symbol_name});
-        std::error_code ignored;
-        std::filesystem::remove(temp_name, ignored);
         return;
     }
     file_handle symbols(std::fopen(symbol_name.c_str(), "r"));
     if (!symbols) {
         report(ctx, severity::warning, 3, {symbol_name});
-        temp.reset();
-        remove_temp();
+        temp_file.file.reset();
+        remove_temp_output(ctx, temp_file.name);
         return;
     }
+    std::FILE* temp = temp_file.file.get();
     // The first line, then the groups' lines, then the rest as it was.
     std::string piece;
     bool first_line_done = false;
     while (!first_line_done && read_piece(symbols.get(), copied_line_limit, piece)) {
-        std::fwrite(piece.data(), 1, piece.size(), temp.get());
+        std::fwrite(piece.data(), 1, piece.size(), temp);
         first_line_done = piece.back() == '\n';
     }
     for (const hardware_overlay_group& g : groups) {
@@ -202,15 +186,14 @@ void add_hardware_overlay_lines(link_context& ctx, const std::string& symbol_nam
         char memory = g.program_memory ? 'p' : 'd';
         std::string page_name = ("_f_HWOVLAY_" + base).substr(0, overlay_name_limit);
         std::string register_name = ("_OVLAY_REG_" + base).substr(0, overlay_name_limit);
-        vsx::print_to(temp.get(), "%s %04x%c\n", page_name.c_str(), static_cast<unsigned>(g.page), memory);
-        vsx::print_to(temp.get(), "%s %s%c\n", register_name.c_str(), g.program_memory ? "002e" : "002f", memory);
+        vsx::print_to(temp, "%s %04x%c\n", page_name.c_str(), static_cast<unsigned>(g.page), memory);
+        vsx::print_to(temp, "%s %s%c\n", register_name.c_str(), g.program_memory ? "002e" : "002f", memory);
     }
-    while (read_piece(symbols.get(), copied_line_limit, piece)) std::fwrite(piece.data(), 1, piece.size(), temp.get());
+    while (read_piece(symbols.get(), copied_line_limit, piece)) std::fwrite(piece.data(), 1, piece.size(), temp);
     symbols.reset();
-    temp.reset();
-    std::error_code copy_failed;
-    std::filesystem::copy_file(temp_name, symbol_name, std::filesystem::copy_options::overwrite_existing, copy_failed);
-    remove_temp();
+    temp_file.file.reset();
+    copy_over(temp_file.name, symbol_name);
+    remove_temp_output(ctx, temp_file.name);
 }
 
 }  // namespace klink

@@ -15,6 +15,12 @@ bool read_piece(std::FILE* file, std::size_t max, std::string& piece) {
     return !piece.empty();
 }
 
+std::string_view up_to_control(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 32) ++end;
+    return text.substr(0, end);
+}
+
 std::uint32_t read_hex(std::string_view text, std::size_t* used) {
     std::uint32_t value = 0;
     std::size_t i = 0;

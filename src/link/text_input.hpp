@@ -12,6 +12,9 @@ namespace klink {
 // of the file.
 bool read_piece(std::FILE* file, std::size_t max, std::string& piece);
 
+// The text up to the first control character (the line end among them).
+std::string_view up_to_control(std::string_view text);
+
 // The hexadecimal number at the start of text (as many digits as there are,
 // none: 0), wrapped to 32 bits.
 std::uint32_t read_hex(std::string_view text, std::size_t* used = nullptr);

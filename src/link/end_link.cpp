@@ -23,6 +23,19 @@ void ending_step(step&& run) {
 
 }  // namespace
 
+void remove_link_outputs(link_context& ctx) {
+    // klink deletes only what it writes, never the user's input executable
+    // or the symbol file and file list that belong to it.
+    if (!ctx.output_is_input) {
+        if (ctx.settings.write_executable) remove_file(ctx.names.executable);
+        if (ctx.settings.symbol_file) {
+            remove_file(ctx.names.symbol);
+            remove_file(ctx.names.secondary_symbol);
+        }
+    }
+    remove_overlay_outputs(ctx);
+}
+
 int end_link(link_context& ctx) {
     close_library_files(ctx);
     ending_step([&] { check_boot_pages(ctx); });
@@ -37,13 +50,7 @@ int end_link(link_context& ctx) {
     for (memory_lists& m : ctx.memory) m = memory_lists{};
 
     if (ctx.link_error) {
-        // klink deletes only what it writes, never the user's input.
-        if (ctx.settings.write_executable && !ctx.output_is_input) remove_file(ctx.names.executable);
-        if (ctx.settings.symbol_file) {
-            remove_file(ctx.names.symbol);
-            remove_file(ctx.names.secondary_symbol);
-        }
-        remove_overlay_outputs(ctx);
+        remove_link_outputs(ctx);
         ending_step([&] { report(ctx, severity::warning, 62); });
     }
     std::fflush(ctx.out);

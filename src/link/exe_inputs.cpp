@@ -132,7 +132,8 @@ std::size_t collect_exe_inputs(link_context& ctx, const std::vector<std::string>
         const std::string& word = words[i];
         if (i == skip_word) continue;
         if (word.find(".exe") == std::string::npos && word.find(".EXE") == std::string::npos) continue;
-        if (word == ctx.names.executable) {
+        std::error_code no_file;
+        if (word == ctx.names.executable || std::filesystem::equivalent(word, ctx.names.executable, no_file)) {
             ctx.output_is_input = true;
             report(ctx, severity::fatal, 113, {word, ctx.names.executable});
         }

@@ -4,6 +4,7 @@
 
 #include "common/format.hpp"
 #include "common/program_exit.hpp"
+#include "link/end_link.hpp"
 #include "link/link_context.hpp"
 
 namespace klink {
@@ -114,6 +115,7 @@ void internal_error(link_context& ctx, std::string_view detail) {
     vsx::print_to(ctx.out, "\nlnk: %s, s/w error:", ctx.names.display.c_str());
     std::fwrite(detail.data(), 1, detail.size(), ctx.out);
     std::fflush(ctx.out);
+    remove_link_outputs(ctx);
     throw vsx::program_exit{2};
 }
 

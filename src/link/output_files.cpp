@@ -11,6 +11,8 @@ namespace klink {
 
 void remove_file(const std::string& name) {
     std::error_code ignored;
+    // Only files are ours: a directory that happens to carry an output's name stays.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(name, ignored))) return;
     std::filesystem::remove(name, ignored);
 }
 

@@ -113,6 +113,62 @@ def kmac_inputs():
     return seeds
 
 
+def case_files(program):
+    """name -> bytes of every case of program, one dict a case."""
+    for case in cases(program):
+        text = case.read_text()
+        yield {**sections(text), **printed_files(text)}
+
+
+def renamed_includes(body, files, pattern, names):
+    """body with its first included files that exist renamed to names, and their texts."""
+    texts = []
+    for match in re.finditer(pattern, body):
+        name = match.group(1).decode()
+        if len(texts) == len(names) or name not in files:
+            continue
+        texts.append(files[name])
+        body = body.replace(match.group(0), match.group(0).replace(match.group(1), names[len(texts) - 1].encode()))
+    return body, texts + [b''] * (len(names) - len(texts))
+
+
+def kcore_apps():
+    """x.app, NUL, the source x.dsp, NUL, its first included file renamed inc.h."""
+    seeds = []
+    for files in case_files('kcore'):
+        for name, body in files.items():
+            if not name.endswith('.app'):
+                continue
+            source = files.get(name[:-4] + '.dsp', b'')
+            body, (included,) = renamed_includes(body, files, rb'#include \d+ "([^"]*)"', ['inc.h'])
+            seeds.append(body + b'\0' + source + b'\0' + included)
+        # A source without markers is an expanded file as well.
+        seeds += [body + b'\0' + body for name, body in files.items() if name.endswith('.dsp')]
+    return seeds
+
+
+def kasm_sources():
+    """main.dsp, NUL, a.h, NUL, b.h: the first two included files renamed."""
+    seeds = []
+    for files in case_files('kasm'):
+        for name, body in files.items():
+            if not name.endswith('.dsp'):
+                continue
+            body, (a, b) = renamed_includes(body, files, rb'#\s*include\s*["<]([^">]*)[">]', ['a.h', 'b.h'])
+            seeds.append(body + b'\0' + a + b'\0' + b)
+    return seeds
+
+
+def klink_objects():
+    """name.obj, NUL, name.cde, NUL, name.int."""
+    return [body + b'\0' + files.get(name[:-4] + '.cde', b'') + b'\0' + files.get(name[:-4] + '.int', b'')
+            for files in case_files('klink') for name, body in files.items() if name.endswith('.obj')]
+
+
+def with_suffix(program, suffix):
+    return [body for files in case_files(program) for name, body in files.items() if name.endswith(suffix)]
+
+
 def targets():
     sys_files = [(root / 'examples' / 'board.sys').read_bytes()]
     for case in cases('kbuild'):
@@ -127,6 +183,12 @@ def targets():
         'kmac_input': kmac_inputs(),
         'kmac_args': [c for case in cases('kmac') for c in command_lines(case.read_text(), 'kmac')] +
                      [b'prog', b'-r\nbad.cpp', b'-c\nmain', b'sub.v2/x.dsp', b'-o\nout\n-i\n3\nprog.dsp'],
+        'kcore_source': with_suffix('kcore', '.dsp') + with_suffix('kcore', '.app'),
+        'kcore_app': kcore_apps(),
+        'kasm_source': kasm_sources(),
+        'klink_objects': klink_objects(),
+        'klink_arch': with_suffix('klink', '.ach'),
+        'klink_list': with_suffix('klink', '.lst') + [b'a.obj\nb.obj\tb3\n', b'"a.obj"\n\nb.obj\n'],
     }
 
 

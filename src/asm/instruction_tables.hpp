@@ -330,8 +330,8 @@ struct word_layout {
     std::array<field_position, 12> fields{};
     std::size_t field_count = 0;
 
-    // Compile time only: asking for a field the layout lacks does not compile.
-    consteval field_position position(word_field id) const {
+    // Asked only in constant expressions: asking for a field the layout lacks does not compile.
+    constexpr field_position position(word_field id) const {
         for (std::size_t n = 0; n < field_count; ++n)
             if (fields[n].id == id) return fields[n];
         throw "field not in this layout";

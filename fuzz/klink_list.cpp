@@ -1,0 +1,38 @@
+// A list file given with -i: object names, one a line, quoted or not, a boot
+// page after a tab. Two small objects a.obj and b.obj are there to be named;
+// every name is kept inside the scratch directory.
+
+#include "harness.hpp"
+#include "link/driver.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silence_console();
+    return 0;
+}
+
+namespace {
+
+constexpr std::string_view architecture =
+    "$BOARD \n"
+    "$MMAP0 \n"
+    "$VSX5631 \n"
+    "$0000 07FF pamCODE t\n"
+    "$0000 07FF bomBOOT t\n"
+    "$\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fuzz::scratch dir;
+    auto inside = dir.reset();
+    dir.write("563x.ach", architecture);
+    for (const char* name : {"a", "b"}) {
+        dir.write(std::string(name) + ".obj", "$m.i,d,rA" + std::string(name) + " \n$m.o,l0010 \n$ \n");
+        dir.write(std::string(name) + ".cde", "");
+        dir.write(std::string(name) + ".int", "");
+    }
+    dir.write("in.lst", fuzz::confine_lines(fuzz::as_text(data, size)));
+    std::vector<std::string> args{"klink", "-i", "in.lst"};
+    fuzz::run_program(dir, "klink", [&] { return klink::run(args); });
+    return 0;
+}

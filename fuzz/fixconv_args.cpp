@@ -5,11 +5,6 @@
 #include "fixconv/fixconv.hpp"
 #include "harness.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::FILE* null = std::fopen("/dev/null", "w");
     std::vector<std::string> args = fuzz::argument_lines(fuzz::as_text(data, size));

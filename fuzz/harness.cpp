@@ -169,4 +169,16 @@ void check_descriptors(int before, const char* program) {
                                        std::to_string(before) + " to " + std::to_string(after));
 }
 
+std::size_t count_of(std::string_view text, std::string_view word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+}
+
 }  // namespace fuzz
+
+// Every target runs with the console silenced, unless VSX_FUZZ_VERBOSE is set.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silence_console();
+    return 0;
+}

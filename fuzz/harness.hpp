@@ -22,6 +22,9 @@ std::string_view as_text(const std::uint8_t* data, std::size_t size);
 // from it, unless VSX_FUZZ_VERBOSE is set (handy when replaying one input).
 void silence_console();
 
+// How often word stands in text (overlapping matches count).
+std::size_t count_of(std::string_view text, std::string_view word);
+
 // A private directory under the temporary directory, made once per process,
 // with a working directory and a temporary directory of its own (TMPDIR
 // points there for the runs). reset() empties both and makes the working

@@ -20,27 +20,12 @@
 #include "asmdrv/symbols.hpp"
 #include "harness.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
-namespace {
-
-std::size_t count_of(std::string_view text, std::string_view word) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) ++count;
-    return count;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;
     std::vector<std::string_view> pieces = fuzz::split_pieces(fuzz::as_text(data, size), std::string_view("\0", 1), 3);
     std::size_t nested = 0;
-    for (std::string_view piece : {pieces[1], pieces[2]}) nested += count_of(piece, "a.h") + count_of(piece, "b.h");
-    for (std::string_view piece : pieces) nested += 2 * (count_of(piece, "main") + count_of(piece, "__FILE__"));
+    for (std::string_view piece : {pieces[1], pieces[2]}) nested += fuzz::count_of(piece, "a.h") + fuzz::count_of(piece, "b.h");
+    for (std::string_view piece : pieces) nested += 2 * (fuzz::count_of(piece, "main") + fuzz::count_of(piece, "__FILE__"));
     if (nested > 1) return -1;
     auto inside = dir.reset();
     dir.write("main.dsp", pieces[0]);

@@ -13,11 +13,6 @@ constexpr std::string_view faulty = ".SYSTEM bad;\n.SEG/PM/RAM/ABS=0 code[16];\n
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;
     auto inside = dir.reset();

@@ -5,11 +5,6 @@
 #include "build/driver.hpp"
 #include "harness.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;
     for (bool case_sensitive : {false, true}) {

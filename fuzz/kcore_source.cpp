@@ -6,11 +6,6 @@
 #include "asm/driver.hpp"
 #include "harness.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;
     std::string_view source = fuzz::as_text(data, size);

@@ -4,11 +4,6 @@
 #include "harness.hpp"
 #include "link/driver.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;
     auto inside = dir.reset();

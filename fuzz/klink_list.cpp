@@ -5,11 +5,6 @@
 #include "harness.hpp"
 #include "link/driver.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
 namespace {
 
 constexpr std::string_view architecture =

@@ -10,25 +10,10 @@
 #include "harness.hpp"
 #include "macro/driver.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::silence_console();
-    return 0;
-}
-
-namespace {
-
-std::size_t count_of(std::string_view text, std::string_view word) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) ++count;
-    return count;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;
     auto [main_text, included] = fuzz::split_once(fuzz::as_text(data, size), std::string_view("\0", 1));
-    if (count_of(main_text, "main.") + count_of(included, "main.") > 0 || count_of(included, "a.inc") > 1) return -1;
+    if (fuzz::count_of(main_text, "main.") + fuzz::count_of(included, "main.") > 0 || fuzz::count_of(included, "a.inc") > 1) return -1;
     for (bool case_sensitive : {false, true}) {
         auto inside = dir.reset();
         dir.write("main.cpp", main_text);

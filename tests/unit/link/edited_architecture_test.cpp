@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "file_text.hpp"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -11,14 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
 
 // Two blocks that overlap in the memory-in-use list: the linker itself went
 // wrong, and no half-written architecture is left behind.
@@ -39,7 +33,7 @@ TEST(EditedArchitecture, OverlappingBlocksEndTheLinkAndLeaveNoFile) {
     fs::path name = fs::path(testing::TempDir()) / "klink_overlap.ach";
     ctx.settings.edit_architecture_name = name.string();
     EXPECT_THROW(klink::write_edited_architecture(ctx), klink::link_abort);
-    EXPECT_EQ(read_all(ctx.out),
+    EXPECT_EQ(file_text(ctx.out),
               "klink: 563x, unexpected overlap 000140 000180 in map found; internal bug - call TVN\n");
     EXPECT_TRUE(ctx.link_error);
     EXPECT_FALSE(fs::exists(name));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "file_text.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,9 +21,7 @@ struct read_result {
 };
 
 std::string contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::string text = file_text(file);
     std::fclose(file);
     return text;
 }

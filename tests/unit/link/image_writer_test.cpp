@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "file_text.hpp"
+
 #include <cstdio>
 #include <string>
 
@@ -113,13 +115,6 @@ TEST(buffer_files, each_line_gives_one_word_or_none) {
     }
 }
 
-std::string contents(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
-
 TEST(image_stream, checksums_wrap_and_words_outside_blocks_are_dropped) {
     klink::image_stream image;
     image.file.reset(std::tmpfile());
@@ -139,7 +134,7 @@ TEST(image_stream, checksums_wrap_and_words_outside_blocks_are_dropped) {
     for (int i = 0; i < 300; ++i) expected += "FFFFFF\n";
     // 0xFFFF + 300 x 0xFFFFFF = 0x12C00FED3, kept to 32 bits.
     expected += "#1232C00FED3\n@DO\nFFFF\n2345\n000001 NAME 0 1\n#12300012345\n";
-    EXPECT_EQ(contents(image.file.get()), expected);
+    EXPECT_EQ(file_text(image.file.get()), expected);
 }
 
 // A group's references to names that another group defines: the words
@@ -175,7 +170,7 @@ TEST(group_references, words_are_annotated_and_listed) {
     klink::close_block(pass.main);
     klink::write_init_record(ctx, pass, "$iV ,pEXT ,o0002 ,lEXT 000007 ", 0);
 
-    EXPECT_EQ(contents(pass.main.file.get()),
+    EXPECT_EQ(file_text(pass.main.file.get()),
               "@PA\n0000\n"
               "180030 EXT 4 3 0 \n"
               "180000 EXT 4 -1 0 \n"
@@ -185,8 +180,8 @@ TEST(group_references, words_are_annotated_and_listed) {
               "@DA\n3000\n0002 EXT 0 1\n0000 EXT 1 1 \n0007\n#12300003009\n");
     std::string listed;
     for (int i = 0; i < 5; ++i) listed += " EXT in module mod.cde is located externally\n";
-    EXPECT_EQ(contents(external_list), listed);
-    EXPECT_EQ(contents(ctx.out),
+    EXPECT_EQ(file_text(external_list), listed);
+    EXPECT_EQ(file_text(ctx.out),
               "klink: grp, (warning) HERE of MOD ref'd in MOD is not part of boot page 0; ref'd as if it is\n");
     EXPECT_FALSE(ctx.link_error);
     std::fclose(external_list);
@@ -196,7 +191,7 @@ TEST(group_references, words_are_annotated_and_listed) {
 std::string read_file(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (!file) return "(missing)";
-    std::string text = contents(file);
+    std::string text = file_text(file);
     std::fclose(file);
     return text;
 }
@@ -218,12 +213,12 @@ TEST(hardware_overlays, lines_follow_the_first_line_of_the_symbol_file) {
               "_f_HWOVLAY_a_rather_long_name_of_ 0012d\n"
               "_OVLAY_REG_a_rather_long_name_of_ 002fd\n"
               "_processor_5631 5631d\n_mMAIN 0000p\n\x1b\x1bo\n");
-    EXPECT_EQ(contents(ctx.out), "");
+    EXPECT_EQ(file_text(ctx.out), "");
 
     // A symbol file that is not there stays so, with a warning.
     std::remove(name.c_str());
     klink::add_hardware_overlay_lines(ctx, name, {{"page1.exe", true, 1}});
-    EXPECT_EQ(contents(ctx.out), "klink: , can't create file " + name + "\n");
+    EXPECT_EQ(file_text(ctx.out), "klink: , can't create file " + name + "\n");
     EXPECT_EQ(read_file(name), "(missing)");
     std::fclose(ctx.out);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "file_text.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
 
 // A member that cannot be copied into the temporary object files ends the link.
 TEST(LibrarySearch, TemporaryFilesThatCannotBeWrittenAreFatal) {
@@ -49,7 +43,7 @@ TEST(LibrarySearch, TemporaryFilesThatCannotBeWrittenAreFatal) {
         ctx.unresolved_by_name.emplace("A", 0);
         ctx.unresolved_pending = true;
         EXPECT_THROW(klink::search_libraries(ctx), klink::link_abort);
-        EXPECT_EQ(read_all(ctx.out), c.message);
+        EXPECT_EQ(file_text(ctx.out), c.message);
         EXPECT_TRUE(ctx.link_error);
         std::fclose(ctx.out);
     }

@@ -14,10 +14,10 @@
 #include <ctime>
 #include <optional>
 
-#include "asmdrv/directives.hpp"
-#include "asmdrv/includes.hpp"
-#include "asmdrv/line_reader.hpp"
-#include "asmdrv/symbols.hpp"
+#include "kasm/directives.hpp"
+#include "kasm/includes.hpp"
+#include "kasm/line_reader.hpp"
+#include "kasm/symbols.hpp"
 #include "harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

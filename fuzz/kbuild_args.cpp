@@ -2,7 +2,7 @@
 // description, a faulty one and one in a subdirectory. A failed run must not
 // leave an architecture file behind.
 
-#include "build/driver.hpp"
+#include "kbuild/driver.hpp"
 #include "harness.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // The architecture file must exist after a clean run and be gone after a
 // failed one.
 
-#include "build/driver.hpp"
+#include "kbuild/driver.hpp"
 #include "harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 // include and macro level (-l -i -m 9). The object files must all be there
 // after status 0 and all be gone after any other status.
 
-#include "asm/driver.hpp"
+#include "kcore/driver.hpp"
 #include "harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

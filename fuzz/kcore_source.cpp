@@ -3,7 +3,7 @@
 // source). The three object files must all be there after status 0 and all
 // be gone after any other status.
 
-#include "asm/driver.hpp"
+#include "kcore/driver.hpp"
 #include "harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

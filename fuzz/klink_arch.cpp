@@ -2,7 +2,7 @@
 // with a code and a data segment.
 
 #include "harness.hpp"
-#include "link/driver.hpp"
+#include "klink/driver.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;

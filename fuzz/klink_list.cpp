@@ -3,7 +3,7 @@
 // every name is kept inside the scratch directory.
 
 #include "harness.hpp"
-#include "link/driver.hpp"
+#include "klink/driver.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // file with the executable named (-e), a symbol file (-g) and a map (-x).
 
 #include "harness.hpp"
-#include "link/driver.hpp"
+#include "klink/driver.hpp"
 
 namespace {
 

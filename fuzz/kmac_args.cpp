@@ -3,7 +3,7 @@
 // subdirectory.
 
 #include "harness.hpp"
-#include "macro/driver.hpp"
+#include "kmac/driver.hpp"
 
 namespace {
 

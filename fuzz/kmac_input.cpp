@@ -8,7 +8,7 @@
 // they only measure patience.
 
 #include "harness.hpp"
-#include "macro/driver.hpp"
+#include "kmac/driver.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::scratch dir;

@@ -1,4 +1,0 @@
-#include "build/driver.hpp"
-#include "common/command_file.hpp"
-
-int main(int argc, char** argv) { return kbuild::run(vsx::argument_vector(argc, argv)); }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kasm/text.hpp"
+
+namespace kasm {
+
+// One open file: level 0 is the source, each #include adds one.
+struct file_level {
+    std::string name;  // as written in the directive (the source name at level 0)
+    std::string data;  // the whole file, carriage returns dropped and trigraphs replaced
+    std::size_t pos = 0;
+    int line_count = 0;  // physical lines read so far
+};
+
+enum class comment_kind { none, slash_star, brace };
+
+// Carried from one line to the next.
+struct comment_state {
+    comment_kind kind = comment_kind::none;
+    bool slash_in_brace = false;  // a "/*" seen inside the brace comment, not yet closed
+};
+
+// One open #if/#ifdef/#ifndef: the flags as they were, and the chain's state.
+struct if_frame {
+    bool outer;
+    bool current;
+    bool taken = false;
+    bool else_seen = false;
+};
+
+struct sym_entry {
+    std::string name;
+    int param_count = 0;
+    bool in_expansion = false;
+    text16 text;  // encoded replacement text
+};
+
+inline constexpr std::size_t max_if_frames = 25;
+inline constexpr std::size_t max_level = 11;
+inline constexpr std::size_t max_search_dirs = 19;
+
+// Everything one preprocessor run owns.
+struct preprocessor_context {
+    // Standard output text, written out by the driver.
+    std::string messages;
+    int error_count = 0;
+
+    std::vector<file_level> levels{file_level{}};
+    std::vector<std::string> search_dirs{std::string()};
+    std::string output;  // the preprocessed file, or its part not yet drained
+    // Takes the finished lines of output from time to time (when set), so a
+    // large output is not held in memory.
+    std::function<void(std::string&)> drain;
+
+    comment_state comment;
+
+    bool outer = true;
+    bool current = true;
+    std::vector<if_frame> if_stack;
+    bool in_pragma = false;
+
+    std::unordered_map<std::string, sym_entry> symbols;
+
+    // Expansion state of the line being expanded.
+    std::vector<text16> current_args;
+    std::vector<sym_entry*> active_macros;
+    std::vector<std::vector<text16>> saved_args;
+    std::size_t saved_count = 0;
+    int pool_in_use = 0;
+    bool if_mode = false;
+
+    bool active() const { return outer && current; }
+    file_level& level() { return levels.back(); }
+};
+
+}  // namespace kasm

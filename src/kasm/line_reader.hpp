@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kasm/context.hpp"
+
+namespace kasm {
+
+// A logical line holds at most this many characters.
+inline constexpr std::size_t max_line_length = 1024;
+
+// The source text as the line reader sees it: carriage returns dropped,
+// trigraphs replaced.
+std::string decode_source(std::string_view raw);
+
+// The decoded text of a file, or nothing when it cannot be read (a
+// directory cannot).
+std::optional<std::string> load_file(const std::string& path);
+
+// The next logical line. Writes an empty output line for each physical line
+// joined to it by a final backslash, and closes included files as they end
+// (writing their end markers). Nothing at the end of the source.
+std::optional<std::string> read_logical_line(preprocessor_context& ctx);
+
+}  // namespace kasm

@@ -1,0 +1,69 @@
+#include "kcore/encoder.hpp"
+
+namespace kcore {
+
+namespace encoder_parts {
+
+void statement_report::warn(unsigned message) {
+    if (!failed()) result_.warnings.push_back(message);
+}
+
+void statement_report::warn_unless_5601() {
+    if (!processor_.class_5601) warn(msg::class_5601_only);
+}
+
+void statement_report::warn_unless_5611() {
+    if (!processor_.class_5611) warn(msg::class_5611_only);
+}
+
+bool statement_report::reject(unsigned message, operand_slot slot) {
+    if (!failed()) result_.error = rejection{message, slot, part_};
+    return false;
+}
+
+encode_result statement_report::finish(const encoded_instruction& instruction) {
+    // A rejected statement emits nothing; its word is left empty.
+    result_.instruction = failed() ? encoded_instruction{} : instruction;
+    return result_;
+}
+
+std::optional<unsigned> condition_field(const std::optional<dsp_condition>& when, statement_report& report) {
+    if (!when) return cond_true;
+    const std::optional<unsigned> code = cond_code(*when);
+    if (!code) report.reject(msg::expecting_condition, operand_slot::condition);
+    return code;
+}
+
+bool take_address(const value_operand& operand, encoded_instruction& out, statement_report& report) {
+    if (operand.reference) {
+        out.reference = operand.reference;
+        return true;
+    }
+    constexpr std::int32_t highest = 16383;
+    if (operand.length && (operand.value < 0 || operand.value > highest))
+        return report.reject(msg::illegal_length, operand_slot::value);
+    if (operand.value < 0 || operand.value > highest)
+        return report.reject(msg::illegal_address, operand_slot::value);
+    out.address_field =
+        pending_field<layouts::direct_memory, word_field::address>(static_cast<std::uint32_t>(operand.value));
+    return true;
+}
+
+}  // namespace encoder_parts
+
+encode_result encode(const decoded_instruction& instruction, const processor_class& processor) {
+    encoder_parts::statement_report report(processor);
+    const encoded_instruction out = std::visit(
+        [&report](const auto& statement) { return encoder_parts::encode_statement(statement, report); },
+        instruction);
+    return report.finish(out);
+}
+
+std::uint32_t emitted_word(const encoded_instruction& instruction) {
+    std::uint32_t word = instruction.word;
+    if (instruction.none_form) word = (word & ~0xFFu) | none_form_low_byte | none_form_bit;
+    if (instruction.address_field != 0) word |= instruction.address_field << 4;
+    return word & 0xFFFFFFu;
+}
+
+}  // namespace kcore

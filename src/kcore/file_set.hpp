@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kcore/assembler_context.hpp"
+
+namespace kcore {
+
+// The names of one run, derived from the source name and "-o".
+struct file_set {
+    std::string source;    // the source name with its default extension
+    std::string expanded;  // base + ".app"
+    std::string object, code, init, listing;
+};
+
+file_set make_file_set(assembler_context& ctx);
+
+// The whole of a file; nothing when it cannot be opened or read (a
+// directory, say).
+std::optional<std::string> read_whole_file(const std::string& name);
+
+// The text to assemble: the expanded file when it can be read, else the
+// source. Neither: message 89 and status 1.
+std::string read_main_input(assembler_context& ctx, const file_set& files);
+
+// The files the listing copies its lines from must be readable.
+void check_listing_sources(assembler_context& ctx, const file_set& files);
+
+// The output files of a run. Until they are kept, the three object files
+// are deleted when the run ends; the listing always stays.
+class output_files {
+public:
+    output_files() = default;
+    output_files(const output_files&) = delete;
+    output_files& operator=(const output_files&) = delete;
+    ~output_files() { discard(); }
+
+    // Creates the object files and, with a listing, the listing, in that
+    // order; message 90 and status 1 when one cannot be made.
+    void create(assembler_context& ctx, const file_set& files);
+
+    // Closes everything and keeps the object files.
+    void keep();
+    // Closes everything and deletes the object files.
+    void discard();
+
+private:
+    struct open_file {
+        std::string name;
+        std::FILE* file;
+        bool is_object;
+    };
+    std::vector<open_file> files_;
+    void close_all(bool delete_objects);
+};
+
+}  // namespace kcore

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kcore/assembler_context.hpp"
+#include "kcore/instruction.hpp"
+#include "kcore/scanner.hpp"
+
+namespace kcore {
+
+// The recursive-descent parser of one module. Every record is written as
+// its statement is recognised; after a reported error parsing resumes
+// behind the next ";".
+class module_parser {
+public:
+    module_parser(assembler_context& ctx, scanner& source);
+
+    // The whole module, from the first token to the end of the input.
+    void parse_module();
+
+    // A constant expression starting at the current token. When the current
+    // token starts no operand, missing_operand is reported.
+    bool expression(std::int32_t& value, unsigned missing_operand);
+
+    // An operand that refers to a symbol: "^name", "%name", "~name" or
+    // "PAGE name", each name with an optional offset, at the current token.
+    // Gives the constant the operand stands for, or marks the instruction's
+    // reference and gives 0. fourteen_bit: a length must be below 16384.
+    bool symbol_operand(std::int32_t& value, bool& is_constant, bool fourteen_bit);
+
+    // Moves to the next token (used to start the parser by hand in tests).
+    void advance();
+    const token& current() const { return cur_; }
+    const instruction_state& instruction() const { return ins_; }
+
+private:
+    assembler_context& ctx_;
+    scanner& source_;
+    token cur_;
+    token ahead_;
+    bool have_ahead_ = false;
+    bool module_ended_ = false;
+    bool statements_required_ = false;  // ".PAGE;" or a segment declaration came first
+    bool had_statement_ = false;
+    instruction_state ins_;
+
+    enum class expr_op : std::uint8_t { paren, neg, bit_not, mul, div, mod, add, sub, shl, shr, bit_and, bit_xor, bit_or };
+    std::vector<expr_op> ops_;
+    std::vector<std::int32_t> values_;
+
+    // Tokens.
+    const token& peek();
+    bool is(int cls) const { return cur_.cls == cls; }
+    void error(unsigned id) { report_token(id); }
+    void report_token(unsigned id);
+    void report_name(unsigned id, symbol_id sym);
+    void recover();
+    void finish_statement(bool is_instruction);
+
+    // Module structure (module_parser.cpp).
+    void prelude();
+    bool segment_declaration(bool program_memory);
+    void header();
+    bool module_qualifiers(module_header& h, std::string& segment);
+    bool qualifier_equals();
+    void statement();
+    void define_label(symbol_id sym);
+    bool segment_name(std::string& name);
+
+    // Directives (directives.cpp).
+    bool directive(bool& is_instruction);
+    bool var_directive();
+    bool port_directive();
+    bool name_list_directive(int kind);
+    bool external_directive();
+    bool init_directive(bool wide);
+    bool init_value();
+    bool listing_control();
+    void circular_base_check(std::int32_t address, std::int32_t size);
+
+    // Operands (operands.cpp).
+    bool offset(std::int32_t& value);
+    std::optional<symbol_id> name_operand(unsigned id);
+    bool target_operand(std::optional<symbol_id>& name, std::int32_t& value);
+    bool code_target();
+    bool do_target();
+    bool address_in_range(std::int32_t value);
+
+    // Instruction statements (instruction_statements.cpp and the parser of
+    // instruction_parser.hpp).
+    bool instruction_statement();
+    friend class instruction_parser;
+
+    // Expressions (expression.cpp).
+    void reduce_top();
+    int precedence(expr_op op) const;
+};
+
+}  // namespace kcore

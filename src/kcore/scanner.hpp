@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kcore/assembler_context.hpp"
+#include "kcore/keywords.hpp"
+
+namespace kcore {
+
+struct token {
+    int cls = tok_end;         // a token_class, or the character of a one-character token
+    std::int32_t value = 0;    // constants and keywords
+    bool radix = false;        // constants: written in hex, octal or binary
+    symbol_id sym = -1;        // identifiers
+    std::string text;          // the text messages quote
+    std::string file;          // file-name tokens: the first word between the brackets
+};
+
+// Turns the source text into tokens, consuming the line markers and keeping
+// the line counters and file name of ctx.position up to date.
+class scanner {
+public:
+    scanner(assembler_context& ctx, std::string input);
+
+    void next(token& t);
+
+private:
+    assembler_context& ctx_;
+    std::string in_;
+    std::size_t pos_ = 0;
+    bool in_comment_ = false;
+    std::string upper_;
+
+    char at(std::size_t i) const { return i < in_.size() ? in_[i] : '\0'; }
+    std::size_t line_end_from(std::size_t i) const;
+    void line_end();
+    bool marker();
+    void constant(token& t, std::size_t length, int radix_base, std::size_t digits_from);
+    void identifier(token& t, std::size_t length);
+};
+
+}  // namespace kcore

@@ -1,0 +1,60 @@
+#include "klink/end_link.hpp"
+
+#include "klink/exe_inputs.hpp"
+#include "klink/image_writer.hpp"
+#include "klink/library_files.hpp"
+#include "klink/link_context.hpp"
+#include "klink/map_file.hpp"
+#include "klink/messages.hpp"
+#include "klink/output_files.hpp"
+#include "klink/overlays.hpp"
+
+namespace klink {
+namespace {
+
+// A fatal message while the link ends only stops that step.
+template <typename step>
+void ending_step(step&& run) {
+    try {
+        run();
+    } catch (const link_abort&) {
+    }
+}
+
+}  // namespace
+
+void remove_link_outputs(link_context& ctx) {
+    // klink deletes only what it writes, never the user's input executable
+    // or the symbol file and file list that belong to it.
+    if (!ctx.output_is_input) {
+        if (ctx.settings.write_executable) remove_file(ctx.names.executable);
+        if (ctx.settings.symbol_file) {
+            remove_file(ctx.names.symbol);
+            remove_file(ctx.names.secondary_symbol);
+        }
+    }
+    remove_overlay_outputs(ctx);
+}
+
+int end_link(link_context& ctx) {
+    close_library_files(ctx);
+    ending_step([&] { check_boot_pages(ctx); });
+    if (ctx.settings.map) {
+        if (ctx.map_file) {
+            ending_step([&] { write_map(ctx); });
+            ctx.map_file.reset();
+        }
+        if (!ctx.exe_inputs.empty()) ending_step([&] { complete_imported_map(ctx); });
+    }
+    ctx.tables = symbol_tables{};
+    for (memory_lists& m : ctx.memory) m = memory_lists{};
+
+    if (ctx.link_error) {
+        remove_link_outputs(ctx);
+        ending_step([&] { report(ctx, severity::warning, 62); });
+    }
+    std::fflush(ctx.out);
+    return ctx.link_error ? 2 : 0;
+}
+
+}  // namespace klink

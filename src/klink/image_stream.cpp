@@ -1,0 +1,63 @@
+#include "klink/image_stream.hpp"
+
+#include "common/format.hpp"
+
+namespace klink {
+namespace {
+
+std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::uint32_t{1} << (4 * digits)) - 1; }
+
+}  // namespace
+
+void write_start_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%ci\n", mark_escape, mark_escape); }
+
+void write_end_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%co\n", mark_escape, mark_escape); }
+
+void open_block(image_stream& image, char memory, char type, std::int64_t start, int digits) {
+    auto address = static_cast<std::uint32_t>(start);
+    // A start below 0 only comes from a symbol without an address; keep it
+    // to the width of the line.
+    if (start < 0) address &= width_mask(digits);
+    vsx::print_to(image.file.get(), "@%c%c\n%0*X\n", memory, type, digits, address);
+    image.block_open = true;
+    image.block_start = address;
+    image.block_sum = 0;
+}
+
+void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
+    if (!image.block_open) return;
+    word &= width_mask(digits);
+    vsx::print_to(image.file.get(), "%0*X", digits, word);
+    if (!annotation.empty()) {
+        std::fputc(' ', image.file.get());
+        std::fwrite(annotation.data(), 1, annotation.size(), image.file.get());
+    }
+    std::fputc('\n', image.file.get());
+    image.block_sum += word;
+}
+
+void write_word_text(image_stream& image, std::string_view text, std::uint32_t value) {
+    if (!image.block_open) return;
+    std::fwrite(text.data(), 1, text.size(), image.file.get());
+    std::fputc('\n', image.file.get());
+    image.block_sum += value;
+}
+
+void close_block(image_stream& image) {
+    if (!image.block_open) return;
+    vsx::print_to(image.file.get(), "#123%08X\n", image.block_start + image.block_sum);
+    image.image_sum += image.block_sum;
+    image.block_sum = 0;
+    image.block_start = 0;
+    image.block_open = false;
+}
+
+int address_digits(const link_context& ctx) { return ctx.arch().p_variant ? 6 : 4; }
+
+void route_stream(const link_context& ctx, image_pass& pass, index allocation) {
+    bool to_overlay = allocation != none && allocation < ctx.tables.allocations.size() &&
+                      ctx.tables.allocations[allocation].overlay != 0 && pass.overlay && pass.overlay->file;
+    pass.current = to_overlay ? pass.overlay : &pass.main;
+}
+
+}  // namespace klink

@@ -1,0 +1,313 @@
+#include "klink/library_search.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "klink/library_format.hpp"
+#include "klink/link_context.hpp"
+#include "klink/messages.hpp"
+#include "klink/object_reader.hpp"
+#include "klink/resolution.hpp"
+#include "klink/text_input.hpp"
+
+namespace klink {
+namespace {
+
+// Names leave the unresolved list one by one while a library is searched;
+// the list keeps its order and is compacted once, when the search of the
+// pass is over, so that taking a name stays cheap.
+class unresolved_names {
+public:
+    explicit unresolved_names(link_context& ctx)
+        : ctx_(ctx), taken_(ctx.unresolved.size(), false), left_(ctx.unresolved.size()) {}
+    unresolved_names(const unresolved_names&) = delete;
+    unresolved_names& operator=(const unresolved_names&) = delete;
+    ~unresolved_names() { compact(); }
+
+    bool empty() const { return left_ == 0; }
+
+    bool contains(const std::string& name) const { return ctx_.unresolved_by_name.count(name) != 0; }
+
+    // Takes a name out of the list; gives its boot pages, nothing when the
+    // name is not listed.
+    std::optional<std::uint8_t> take(const std::string& name) {
+        auto found = ctx_.unresolved_by_name.find(name);
+        if (found == ctx_.unresolved_by_name.end()) return std::nullopt;
+        index at = found->second;
+        ctx_.unresolved_by_name.erase(found);
+        taken_[at] = true;
+        --left_;
+        return ctx_.unresolved[at].boot_pages;
+    }
+
+    template <typename visit>
+    void for_each(visit&& each) const {
+        for (std::size_t i = 0; i < taken_.size(); ++i)
+            if (!taken_[i]) each(ctx_.unresolved[i]);
+    }
+
+    void compact() {
+        if (left_ == taken_.size()) return;
+        std::vector<unresolved_entry> kept;
+        kept.reserve(left_);
+        for (std::size_t i = 0; i < taken_.size(); ++i)
+            if (!taken_[i]) kept.push_back(std::move(ctx_.unresolved[i]));
+        ctx_.unresolved = std::move(kept);
+        ctx_.unresolved_by_name.clear();
+        for (std::size_t i = 0; i < ctx_.unresolved.size(); ++i) ctx_.unresolved_by_name.emplace(ctx_.unresolved[i].name, i);
+        taken_.assign(ctx_.unresolved.size(), false);
+        left_ = taken_.size();
+    }
+
+private:
+    link_context& ctx_;
+    std::vector<bool> taken_;
+    std::size_t left_;
+};
+
+// Longest line piece copied from a library, and the piece of a code file.
+constexpr std::size_t copy_line_limit = 2047;
+constexpr std::size_t short_line_limit = 49;
+// How much of an object directory's file is looked at for its globals.
+constexpr std::size_t object_text_limit = 32767;
+
+bool starts_with(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+void remove_trailing_separator(std::string& dir) {
+    if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+}
+
+std::vector<std::string> split_search_path(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = path.find(';', begin);
+        if (end == std::string::npos) end = path.size();
+        if (end > begin) parts.push_back(path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return parts;
+}
+
+bool has_object_extension(const std::string& name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot != 4) return false;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return extension == "OBJ";
+}
+
+// The object files of a directory in name order; nothing when the
+// directory cannot be listed.
+std::optional<std::vector<std::string>> list_object_files(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path where = dir.empty() ? fs::path("/") : fs::path(dir);
+    if (!fs::is_directory(where, error)) return std::nullopt;
+    fs::directory_iterator it(where, error);
+    if (error) return std::nullopt;
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (has_object_extension(name) && !it->is_directory(error)) names.push_back(std::move(name));
+    }
+    if (error) return std::nullopt;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class library_search {
+public:
+    explicit library_search(link_context& ctx) : ctx_(ctx) {}
+
+    void run() {
+        const link_settings& s = ctx_.settings;
+        search_libraries_once();
+        if (s.object_directories && ctx_.unresolved_pending) search_object_directories();
+        if (s.libraries && ctx_.math_library && ctx_.math_library->handle && ctx_.unresolved_pending) {
+            report(ctx_, severity::warning, 28, {ctx_.math_library->path});
+            search_library(*ctx_.math_library);
+        }
+        search_libraries_once();
+        if (s.object_directories && ctx_.unresolved_pending) search_object_directories();
+    }
+
+private:
+    void search_libraries_once() {
+        if (!ctx_.settings.libraries) return;
+        for (library_file& library : ctx_.user_libraries)
+            if (ctx_.unresolved_pending) search_library(library);
+        if (ctx_.settings.standard_library && ctx_.standard_library && ctx_.unresolved_pending)
+            search_library(*ctx_.standard_library);
+    }
+
+    // The whole link is read and resolved again with what a pass added.
+    void read_link_again() {
+        read_objects(ctx_);
+        resolve_globals(ctx_);
+    }
+
+    bool search_library(library_file& library) {
+        bool found_any = false;
+        std::unordered_map<std::int64_t, unsigned>& extracted = extracted_[&library];
+        std::FILE* file = library.handle.get();
+        if (!file) return false;
+        while (ctx_.unresolved_pending) {
+            unsigned call = ++calls_;
+            bool found = false;
+            {
+                unresolved_names names(ctx_);
+                std::rewind(file);
+                while (!names.empty()) {
+                    std::optional<index_entry> entry = read_index_entry(file);
+                    if (!entry) break;
+                    auto earlier = extracted.find(entry->offset);
+                    // A member an earlier pass copied is in the link already: a name
+                    // it was listed for and still lacks cannot come from it.
+                    bool in_link = earlier != extracted.end() && earlier->second != call;
+                    if (!in_link && names.contains(entry->name)) {
+                        temp_pages_ |= *names.take(entry->name);
+                        if (earlier == extracted.end()) {
+                            long index_position = std::ftell(file);
+                            extract_member(entry->offset, file);
+                            extracted.emplace(entry->offset, call);
+                            if (index_position < 0 || std::fseek(file, index_position, SEEK_SET) != 0) break;
+                        }
+                        found = true;
+                    }
+                    if (entry->offset == 0) break;
+                }
+            }
+            if (!found) break;
+            found_any = true;
+            enter_temp_module();
+            read_link_again();
+        }
+        return found_any;
+    }
+
+    void enter_temp_module() {
+        if (temp_position_ == none) {
+            temp_position_ = ctx_.file_table.size();
+            ctx_.file_table.push_back(file_entry{ctx_.temp_base, 0});
+        }
+        ctx_.file_table[temp_position_].boot_pages |= temp_pages_;
+        temp_pages_ = 0;
+    }
+
+    void extract_member(std::int64_t offset, std::FILE* library) {
+        std::rewind(library);
+        bool positioned = offset >= 0 && std::fseek(library, static_cast<long>(offset), SEEK_SET) == 0;
+        // A member past the end of the library has no text; its files are still made.
+        if (!positioned) std::fseek(library, 0, SEEK_END);
+        copy_part(library, ".obj", copy_line_limit, copy_line_limit);
+        copy_part(library, ".int", copy_line_limit, short_line_limit);
+        copy_part(library, ".cde", short_line_limit, short_line_limit);
+        std::rewind(library);
+    }
+
+    // Copies lines up to the module end record and the line after it.
+    void copy_part(std::FILE* library, const char* extension, std::size_t line_limit, std::size_t last_limit) {
+        std::string name = ctx_.temp_base + extension;
+        file_handle out(std::fopen(name.c_str(), "ab"));
+        if (!out) report_text(ctx_, severity::fatal, "unable to open temporary file %s\n", {name});
+        std::string piece;
+        auto write = [&] {
+            if (std::fwrite(piece.data(), 1, piece.size(), out.get()) != piece.size())
+                report_text(ctx_, severity::fatal, "unable to write to temporary file\n");
+        };
+        while (read_piece(library, line_limit, piece)) {
+            write();
+            if (starts_with(piece, "$m.o,l")) {
+                if (read_piece(library, last_limit, piece)) write();
+                break;
+            }
+        }
+        if (std::fflush(out.get()) != 0 || std::fclose(out.release()) != 0)
+            report_text(ctx_, severity::fatal, "unable to write to temporary file\n");
+    }
+
+    void search_object_directories() {
+        while (true) {
+            if (ctx_.link_error) throw link_abort{};
+            if (ctx_.unresolved.empty()) return;
+            bool used_any = false;
+            {
+                unresolved_names names(ctx_);
+                for (std::string dir : split_search_path(ctx_.lib_search_path)) {
+                    remove_trailing_separator(dir);
+                    if (search_directory(dir, names)) used_any = true;
+                }
+            }
+            read_link_again();
+            if (!used_any || !ctx_.unresolved_pending) return;
+        }
+    }
+
+    bool search_directory(const std::string& dir, unresolved_names& names) {
+        report(ctx_, severity::warning, 23, {dir});
+        std::optional<std::vector<std::string>> files = list_object_files(dir);
+        if (!files) {
+            names.for_each([&](const unresolved_entry& entry) {
+                report(ctx_, severity::warning, 1, {entry.name});
+                std::fputs("\n", ctx_.out);
+            });
+            report(ctx_, severity::fatal, 26, {dir});
+        }
+        report(ctx_, severity::warning, 28, {dir});
+        bool used_any = false;
+        for (const std::string& file : *files) {
+            if (names.empty()) break;
+            std::string path = dir + "/" + file;
+            // A file in the link already would only bring its module twice.
+            if (directory_files_.count(path)) continue;
+            std::uint8_t pages = 0;
+            bool used = false;
+            for (const std::string& name : declared_globals(read_start(path))) {
+                if (names.empty()) break;
+                if (std::optional<std::uint8_t> found = names.take(name)) {
+                    pages |= *found;
+                    used = true;
+                }
+            }
+            if (!used) continue;
+            if (ctx_.file_table.size() >= max_files) report(ctx_, severity::fatal, 31, {static_cast<int>(max_files)});
+            ctx_.file_table.push_back(file_entry{path, pages});
+            directory_files_.insert(path);
+            report(ctx_, severity::warning, 32, {path});
+            used_any = true;
+        }
+        return used_any;
+    }
+
+    std::string read_start(const std::string& path) {
+        file_handle file(std::fopen(path.c_str(), "rb"));
+        if (!file) report(ctx_, severity::fatal, 29, {path});
+        std::string text(object_text_limit, '\0');
+        text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+        if (std::ferror(file.get())) report(ctx_, severity::fatal, 29, {path});
+        return text;
+    }
+
+    link_context& ctx_;
+    unsigned calls_ = 0;
+    // Per library: the member offsets copied so far, with the call that copied them.
+    std::unordered_map<const library_file*, std::unordered_map<std::int64_t, unsigned>> extracted_;
+    index temp_position_ = none;
+    std::uint8_t temp_pages_ = 0;
+    std::unordered_set<std::string> directory_files_;
+};
+
+}  // namespace
+
+void search_libraries(link_context& ctx) {
+    if (!ctx.unresolved_pending) return;
+    library_search(ctx).run();
+}
+
+}  // namespace klink

@@ -1,0 +1,418 @@
+#include "klink/object_reader.hpp"
+
+#include "common/name_rules.hpp"
+#include "klink/architecture.hpp"
+#include "klink/exe_inputs.hpp"
+#include "klink/messages.hpp"
+#include "klink/output_files.hpp"
+#include "klink/overlays.hpp"
+#include "klink/symbol_table.hpp"
+#include "klink/text_input.hpp"
+
+namespace klink {
+namespace {
+
+// A record line may hold fewer than this many characters before its line end.
+constexpr std::size_t line_limit = 65533;
+
+char at(const std::string& line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
+bool is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string word_at(const std::string& line, std::size_t& i) {
+    std::size_t begin = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    return line.substr(begin, i - begin);
+}
+
+std::int64_t hex_at(const std::string& line, std::size_t& i) {
+    std::size_t used = 0;
+    std::uint32_t value = read_hex(std::string_view(line).substr(std::min(i, line.size())), &used);
+    i += used;
+    return static_cast<std::int32_t>(value);
+}
+
+void skip_blank(const std::string& line, std::size_t& i) {
+    if (at(line, i) == ' ') ++i;
+}
+
+std::string segment_field(const std::string& line, std::size_t& i) {
+    std::string name = word_at(line, i).substr(0, name_limit);
+    skip_blank(line, i);
+    if (name.rfind("GENERIC", 0) == 0) name.clear();
+    return name;
+}
+
+// The ",<letter>" fields after a record's tag: read is given each letter
+// with the position after it and reads the field's value, if any.
+template <typename field_reader>
+void read_flag_fields(const std::string& line, std::size_t& i, field_reader read) {
+    while (at(line, i) == ',') {
+        ++i;
+        char field = at(line, i);
+        if (field == ',') continue;
+        if (field != '\0') ++i;
+        read(field);
+    }
+}
+
+// The names of a declaration record, each cut to the significant length.
+std::vector<std::string> names_from(const std::string& line, std::size_t i) {
+    std::vector<std::string> names;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i >= line.size()) break;
+        names.push_back(word_at(line, i).substr(0, name_limit));
+    }
+    return names;
+}
+
+// The state of the module being read.
+struct module_state {
+    bool is_static = false;
+    std::uint8_t pages = 0;
+    std::string segment_name{};
+    std::int64_t address = -1;
+    bool rom = true;
+    std::int64_t length = 0;  // of the last module end record
+};
+
+class object_reader {
+public:
+    explicit object_reader(link_context& ctx) : ctx_(ctx), stream_(ctx, ".obj") {}
+
+    void run() {
+        file_handle relocation;
+        if (ctx_.settings.relocation_file) {
+            std::string name = ctx_.settings.relocation_base + ".obj";
+            remove_file(name);
+            relocation.reset(std::fopen(name.c_str(), "w"));
+            if (!relocation) report(ctx_, severity::fatal, 102, {name});
+        }
+        if (!ctx_.overlay_set.list.empty()) {
+            stream_.overlay_step = [this](index overlay, bool begin) {
+                if (overlay == none) return;
+                if (begin) ovl_begin_objects(ctx_, overlay);
+                else ovl_end_objects(ctx_, overlay);
+            };
+        }
+        for (int type; (type = stream_.next_record()) != record_stream::end_of_input;) {
+            const std::string& line = stream_.line();
+            if (relocation) {
+                std::fwrite(line.data(), 1, line.size(), relocation.get());
+                std::fputc('\n', relocation.get());
+            }
+            if (type == 'm') module_record(line);
+            else if (type == 'd') declaration_record(line);
+            else if (type == 'z') report(ctx_, severity::fatal, 19, {current_module_name()});
+        }
+    }
+
+private:
+    const std::string& current_module_name() const {
+        static const std::string no_name;
+        index slot = ctx_.tables.current_module;
+        return slot == none ? no_name : ctx_.tables.symbols[ctx_.tables.modules[slot].symbol].name;
+    }
+
+    index current_module() const {
+        index slot = ctx_.tables.current_module;
+        return slot == none ? none : ctx_.tables.modules[slot].symbol;
+    }
+
+    std::uint8_t module_pages() const {
+        index module = current_module();
+        return module == none ? 0 : ctx_.tables.symbols[module].boot_pages;
+    }
+
+    void module_record(const std::string& line) {
+        if (line.compare(0, 4, "$m.i") == 0) module_begin(line);
+        else if (line.compare(0, 4, "$m.o") == 0) module_end(line);
+    }
+
+    void module_begin(const std::string& line) {
+        module_ = module_state{.length = module_.length};
+        std::size_t i = 4;
+        read_flag_fields(line, i, [&](char field) {
+            switch (field) {
+            case 'n': module_.segment_name = segment_field(line, i); break;
+            case 't': module_.is_static = true; break;
+            case 'b': {
+                module_.pages = static_cast<std::uint8_t>(hex_at(line, i));
+                ctx_.carried.link_boot_pages |= module_.pages;
+                skip_blank(line, i);
+                break;
+            }
+            case 'a':
+                module_.address = hex_at(line, i);
+                skip_blank(line, i);
+                break;
+            case 'r':
+                module_.rom = at(line, i) == 'O';
+                if (at(line, i) != '\0') ++i;
+                break;
+            default: break;
+            }
+        });
+        std::string name = word_at(line, i).substr(0, name_limit);
+        if (ctx_.settings.paging && stream_.in_file_table()) {
+            std::uint32_t file_pages = ctx_.file_table[stream_.file_position()].boot_pages;
+            module_.pages |= static_cast<std::uint8_t>(file_pages);
+            ctx_.carried.link_boot_pages |= file_pages;
+        }
+        if (name.empty()) return;
+        make_symbol(ctx_, name,
+                    symbol_fields{.kind = symbol_kind::module, .memory = program_memory, .address = module_.address,
+                                  .length = -1, .rom = module_.rom, .pages = module_.pages});
+    }
+
+    void module_end(const std::string& line) {
+        if (line.compare(4, 2, ",l") == 0) {
+            std::size_t i = 6;
+            module_.length = hex_at(line, i);
+        }
+        index module = current_module();
+        if (module == none) return;
+        ctx_.tables.symbols[module].length = module_.length;
+        if (module_.length <= 0) return;
+        std::uint8_t pages = module_.pages;
+        if (ctx_.arch().booting && module_.address > 0x7FF) pages = 0;
+        make_alc(ctx_, alc_fields{.type = alc_type::module_code, .segment_name = module_.segment_name,
+                                  .address = module_.address, .length = module_.length, .memory = program_memory,
+                                  .rom = module_.rom, .pages = pages, .is_static = module_.is_static});
+    }
+
+    void declaration_record(const std::string& line) {
+        if (line.compare(0, 3, "$d.") != 0) return;
+        std::uint8_t pages = module_pages();
+        switch (at(line, 3)) {
+        case 'e':
+        case 'g':
+            for (const std::string& name : names_from(line, 4))
+                make_symbol(ctx_, name, symbol_fields{.kind = symbol_kind::global_declaration, .pages = pages});
+            break;
+        case 'l': label_record(line, pages); break;
+        case 'p': port_record(line, pages); break;
+        case 'v': variables_record(line, pages); break;
+        case 'x': external_record(line, pages); break;
+        default: break;
+        }
+    }
+
+    void label_record(const std::string& line, std::uint8_t pages) {
+        std::size_t i = 4;
+        std::string name = word_at(line, i).substr(0, name_limit);
+        if (name.empty()) return;
+        while (at(line, i) == ' ') ++i;
+        std::int64_t offset = 0;
+        if (line.compare(i, 2, ",o") == 0) {
+            i += 2;
+            offset = hex_at(line, i);
+        }
+        index module = current_module();
+        bool rom = module != none && ctx_.tables.symbols[module].rom;
+        make_symbol(ctx_, name,
+                    symbol_fields{.kind = symbol_kind::label, .memory = program_memory, .address = -1, .length = 0,
+                                  .offset = offset, .rom = rom, .pages = pages});
+    }
+
+    void port_record(const std::string& line, std::uint8_t pages) {
+        for (const std::string& name : names_from(line, 4)) {
+            const segment* seg = find_segment(ctx_, name);
+            int memory = seg && seg->memory == program_memory ? program_memory : data_memory;
+            make_symbol(ctx_, name,
+                        symbol_fields{.kind = symbol_kind::port, .memory = memory, .address = -1, .length = 1,
+                                      .pages = pages});
+            make_alc(ctx_, alc_fields{.type = alc_type::port, .segment_name = name, .address = -1, .length = 1,
+                                      .memory = memory, .pages = pages});
+        }
+    }
+
+    void variables_record(const std::string& line, std::uint8_t pages) {
+        int memory = data_memory;
+        bool is_static = false;
+        bool circular = false;
+        bool rom = false;
+        std::string segment_name;
+        std::int64_t address = -1;
+        std::size_t i = 4;
+        read_flag_fields(line, i, [&](char field) {
+            switch (field) {
+            case 'p': memory = program_memory; break;
+            case 'd': memory = data_memory; break;
+            case 't': is_static = true; break;
+            case 'n': segment_name = segment_field(line, i); break;
+            case 'c': circular = true; break;
+            case 'a':
+                address = hex_at(line, i);
+                skip_blank(line, i);
+                break;
+            case 'r':
+                rom = at(line, i) == 'O' || at(line, i) == 'o';
+                if (at(line, i) != '\0') ++i;
+                break;
+            default: break;
+            }
+        });
+
+        struct variable {
+            std::string name;
+            std::int64_t size = 1;
+        };
+        std::vector<variable> variables;
+        for (std::string& word : names_from(line, i)) {
+            if (word.compare(0, 2, ",s") == 0) {
+                std::size_t at_size = 2;
+                if (!variables.empty()) variables.back().size = hex_at(word, at_size);
+                continue;
+            }
+            variables.push_back(variable{std::move(word)});
+        }
+        if (variables.empty()) return;
+
+        std::int64_t total = 0;
+        for (const variable& v : variables) {
+            total += v.size;
+            if (circular && address >= 0) {
+                if (address == 0) {
+                    circular = false;
+                } else {
+                    int n = 1;
+                    while (n < 32 && (std::int64_t{1} << n) < v.size) ++n;
+                    if (address & ((std::int64_t{1} << n) - 1))
+                        report(ctx_, severity::fatal, 18, {v.name, address});
+                    circular = false;
+                }
+            }
+            make_symbol(ctx_, v.name,
+                        symbol_fields{.kind = symbol_kind::variable, .memory = memory, .address = address,
+                                      .length = v.size, .circular = circular, .rom = rom, .pages = pages});
+        }
+        make_alc(ctx_, alc_fields{.type = alc_type::variables, .segment_name = segment_name, .address = address,
+                                  .length = total, .memory = memory, .circular = circular, .rom = rom,
+                                  .pages = is_static ? std::uint8_t{0} : pages,
+                                  .is_static = pages != 0 && is_static});
+    }
+
+    void external_record(const std::string& line, std::uint8_t pages) {
+        for (const std::string& name : names_from(line, 4)) {
+            if (ctx_.arch().p_variant) {
+                if (name.compare(0, 7, "____SEG") == 0) return;
+                if (const segment* seg = port_segment(name)) {
+                    make_symbol(ctx_, name,
+                                symbol_fields{.kind = symbol_kind::external, .memory = seg->memory,
+                                              .rom = seg->rom, .pages = pages});
+                    return;
+                }
+            }
+            make_symbol(ctx_, name, symbol_fields{.kind = symbol_kind::external, .pages = pages});
+        }
+    }
+
+    const segment* port_segment(const std::string& name) const {
+        for (const segment& seg : ctx_.segments)
+            if (seg.port && seg.name == name) return &seg;
+        return nullptr;
+    }
+
+    link_context& ctx_;
+    record_stream stream_;
+    module_state module_;
+};
+
+}  // namespace
+
+record_stream::record_stream(link_context& ctx, std::string extension) : ctx_(ctx), extension_(std::move(extension)) {}
+
+bool record_stream::open_next() {
+    file_.reset();
+    if (open_overlay_next()) return true;
+    if (next_file_ >= ctx_.file_table.size()) return false;
+    position_ = next_file_++;
+    open_file(ctx_.file_table[position_].name);
+    return true;
+}
+
+void record_stream::open_file(const std::string& name) {
+    file_name_ = vsx::strip_known_extension(name) + extension_;
+    file_.reset(std::fopen(file_name_.c_str(), "rb"));
+    if (!file_) open_in_name_case(name);
+    if (!file_) report(ctx_, severity::fatal, 64, {file_name_});
+}
+
+bool record_stream::open_overlay_next() {
+    const std::vector<overlay_record>& list = ctx_.overlay_set.list;
+    while (overlay_ < list.size()) {
+        const overlay_record& o = list[overlay_];
+        if (overlay_file_ == 0) {
+            if (o.files.empty()) {
+                overlay_ = list.size();  // the ordinary files follow at once
+                break;
+            }
+            if (overlay_step) overlay_step(overlay_, true);
+        }
+        if (overlay_file_ < o.files.size()) {
+            in_overlay_ = true;
+            open_file(o.files[overlay_file_++]);
+            return true;
+        }
+        if (overlay_step) overlay_step(overlay_, false);
+        ++overlay_;
+        overlay_file_ = 0;
+    }
+    in_overlay_ = false;
+    if (!ordinary_started_) {
+        ordinary_started_ = true;
+        if (overlay_step && !list.empty()) overlay_step(none, false);
+    }
+    return false;
+}
+
+// An object file whose extension is not in lower case (as files of an
+// object directory may be) has its other files in the same case.
+void record_stream::open_in_name_case(const std::string& name) {
+    std::size_t dot = name.find_last_of("./\\");
+    if (dot == std::string::npos || name[dot] != '.' || name.size() - dot != extension_.size()) return;
+    std::string other = name.substr(0, dot) + extension_;
+    for (std::size_t i = 1; i < extension_.size(); ++i) {
+        char own = name[dot + i];
+        char lower = static_cast<char>(own >= 'A' && own <= 'Z' ? own - 'A' + 'a' : own);
+        if (lower != ".obj"[i]) return;
+        if (own != lower) other[dot + i] = static_cast<char>(other[dot + i] - 'a' + 'A');
+    }
+    file_.reset(std::fopen(other.c_str(), "rb"));
+    if (file_) file_name_ = other;
+}
+
+long record_stream::tell() const { return file_ ? std::ftell(file_.get()) : -1; }
+
+bool record_stream::seek(long position) {
+    return file_ && position >= 0 && std::fseek(file_.get(), position, SEEK_SET) == 0;
+}
+
+int record_stream::next_record() {
+    for (;;) {
+        if (!file_ && !open_next()) return end_of_input;
+        line_.clear();
+        int c = 0;
+        while ((c = std::fgetc(file_.get())) != EOF && c != '\n') {
+            line_ += static_cast<char>(c);
+            if (line_.size() >= line_limit) report(ctx_, severity::fatal, 65, {file_name_});
+        }
+        if (c == EOF && line_.empty()) {
+            file_.reset();
+            continue;
+        }
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        line_ += ' ';
+        return static_cast<unsigned char>(line_.size() > 1 ? line_[1] : ' ');
+    }
+}
+
+void read_objects(link_context& ctx) {
+    clear_symbol_tables(ctx);
+    object_reader(ctx).run();
+    if (!ctx.overlay_set.list.empty()) finish_overlay_objects(ctx);
+    if (!ctx.exe_inputs.empty()) import_exe_symbols(ctx);
+}
+
+}  // namespace klink

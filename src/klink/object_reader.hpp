@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "klink/link_context.hpp"
+
+namespace klink {
+
+// Reads the files of one kind (".obj", ".cde" or ".int") of every module of
+// file_table in turn, one record line at a time.
+class record_stream {
+public:
+    record_stream(link_context& ctx, std::string extension);
+
+    // The record type (the second character of the line), or end_of_input
+    // after the last file. The line, its line end turned into a blank, is in
+    // line().
+    int next_record();
+    static constexpr int end_of_input = -1;
+
+    const std::string& line() const { return line_; }
+    const std::string& file_name() const { return file_name_; }
+    // Position in file_table of the file being read.
+    std::size_t file_position() const { return position_; }
+
+    // The read position in the file being read, and a return to it; false
+    // when the file cannot be repositioned.
+    long tell() const;
+    bool seek(long position);
+
+    // The overlays' files come first, overlay by overlay. The step is told
+    // of each overlay's start (begin true) and end, and, with none, of the
+    // moment the ordinary files start.
+    std::function<void(index overlay, bool begin)> overlay_step;
+    // False while an overlay's file is read.
+    bool in_file_table() const { return position_ < ctx_.file_table.size() && !in_overlay_; }
+
+private:
+    bool open_next();
+    bool open_overlay_next();
+    void open_file(const std::string& name);
+    void open_in_name_case(const std::string& name);
+
+    link_context& ctx_;
+    std::string extension_;
+    std::string line_;
+    std::string file_name_;
+    file_handle file_;
+    std::size_t next_file_ = 0;
+    std::size_t position_ = 0;
+    std::size_t overlay_ = 0;
+    std::size_t overlay_file_ = 0;
+    bool in_overlay_ = false;
+    bool ordinary_started_ = false;
+};
+
+// Reads every object file and builds the symbol and allocation tables.
+void read_objects(link_context& ctx);
+
+}  // namespace klink

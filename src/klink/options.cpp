@@ -1,0 +1,364 @@
+#include "klink/options.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include "common/banner.hpp"
+#include "common/format.hpp"
+#include "common/name_rules.hpp"
+#include "common/program_exit.hpp"
+#include "klink/exe_inputs.hpp"
+#include "klink/library_files.hpp"
+#include "klink/link_context.hpp"
+#include "klink/messages.hpp"
+#include "klink/output_files.hpp"
+#include "klink/overlays.hpp"
+#include "klink/text_input.hpp"
+
+namespace klink {
+namespace {
+
+// Flags are compared with at most this many characters of the word, lower-cased.
+constexpr std::size_t flag_compare_length = 80;
+constexpr std::size_t max_name_length = 256;
+constexpr std::size_t max_list_name = 255;
+constexpr std::size_t max_checksum_type = 32;
+
+std::string lowered(std::string_view word) {
+    std::string text(word.substr(0, flag_compare_length));
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+struct valued_option {
+    std::size_t position;  // of the option word, from 0
+    std::optional<std::string> value;
+    std::size_t value_word = static_cast<std::size_t>(-1);  // the word holding the value
+};
+
+// The command words (the program name left out) and what the options use of them.
+class option_words {
+public:
+    explicit option_words(const std::vector<std::string>& args) {
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            words_.push_back(args[i]);
+            lowered_.push_back(lowered(args[i]));
+        }
+    }
+
+    const std::vector<std::string>& words() const { return words_; }
+    std::size_t used() const { return used_; }
+    std::size_t lowest_position() const { return lowest_; }
+    void use(std::size_t count) { used_ += count; }
+
+    // Every whole-word occurrence counts.
+    int flag(std::string_view name) {
+        int count = 0;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (lowered_[i] != name) continue;
+            ++count;
+            mark(i);
+        }
+        used_ += static_cast<std::size_t>(count);
+        return count;
+    }
+
+    // The first word that begins with the option name; its value is the rest
+    // of the word, or the next word unless that begins with "-".
+    std::optional<valued_option> valued(std::string_view name) {
+        std::optional<std::size_t> at = find_prefix(name);
+        if (!at) return std::nullopt;
+        valued_option option{*at, std::nullopt};
+        const std::string& word = words_[*at];
+        if (word.size() > name.size()) {
+            option.value = word.substr(name.size());
+            option.value_word = *at;
+            used_ += 1;
+        } else if (*at + 1 < words_.size() && !starts_with(words_[*at + 1], "-")) {
+            option.value = words_[*at + 1];
+            option.value_word = *at + 1;
+            used_ += 2;
+        } else {
+            used_ += 1;
+        }
+        return option;
+    }
+
+    // A list option takes every following word up to the next word beginning with "-".
+    std::optional<std::vector<std::string>> list(std::string_view name) {
+        std::optional<std::size_t> at = find_prefix(name);
+        if (!at) return std::nullopt;
+        std::vector<std::string> values;
+        const std::string& word = words_[*at];
+        if (word.size() > name.size()) values.push_back(word.substr(name.size()));
+        used_ += 1;
+        for (std::size_t i = *at + 1; i < words_.size() && !starts_with(words_[i], "-"); ++i) {
+            values.push_back(words_[i]);
+            used_ += 1;
+        }
+        return values;
+    }
+
+private:
+    std::optional<std::size_t> find_prefix(std::string_view name) {
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (!starts_with(lowered_[i], name)) continue;
+            mark(i);
+            return i;
+        }
+        return std::nullopt;
+    }
+
+    void mark(std::size_t i) { lowest_ = std::min(lowest_, i + 1); }
+
+    std::vector<std::string> words_;
+    std::vector<std::string> lowered_;
+    std::size_t used_ = 0;
+    std::size_t lowest_ = static_cast<std::size_t>(-1);
+};
+
+void print_usage(link_context& ctx) {
+    vsx::print_banner(ctx.out, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
+    vsx::print_to(ctx.out,
+                  "Usage: %s ( (-i file)|(file1 [file2...]\n [(filen,filem,...):#[[:s=segname]|[:m=PM|DM]][:l=type]])\n"
+                  " [-e target] [-a arch] [-user library] [-dir path] [-ovlload type]\n [-dmovlay # | -pmovlay #]"
+                  " [-lib -g -rom -dryrun -old -x -p -gcc]\n [f1.exe f2.exe ... fn.exe]) | ( -group file) | ( @file)\n",
+                  ctx.program_name.c_str());
+    auto lines = [&](std::initializer_list<unsigned> ids) {
+        for (unsigned id : ids) std::fputs(format_message(message_text(id), {}).c_str(), ctx.out);
+    };
+    lines({83, 84, 85, 86, 88, 89, 90, 92, 94, 95, 96, 97, 112, 105, 144, 145, 146});
+    std::fputs(" @file        :  file contains linker command, one option or file or overlay spec per line\n", ctx.out);
+    lines({106, 107, 108, 109, 110, 129, 130, 143});
+}
+
+void read_flags(link_context& ctx, option_words& words) {
+    link_settings& s = ctx.settings;
+    if (words.flag("-old")) s.old_symbols = true;
+    if (words.flag("-lm")) s.math_library = true;
+    if (words.flag("-gcc")) s.gcc = true;
+    if (words.flag("-g")) s.symbol_file = true;
+    if (words.flag("-p")) s.paging = true;
+    if (words.flag("-dryrun")) s.write_executable = false;
+    if (auto load = words.valued("-load"); load && load->value) {
+        s.edit_architecture = true;
+        s.edit_architecture_name = base_before_first_dot(*load->value) + ".ach";
+    }
+    words.flag("-b");  // accepted; nothing in the link depends on it
+    if (words.flag("-x")) s.map = true;
+    if (words.flag("-pmstack")) {
+        s.pm_stack = true;
+        report(ctx, severity::warning, 147, {"-pmstack"});
+    }
+    if (words.flag("-rom")) s.rom = true;
+    if (words.flag("-meither")) s.either = true;
+    if (words.flag("-c")) {
+        s.c_run_time = true;
+        report(ctx, severity::warning, 147, {"-c"});
+    }
+    if (words.flag("-w")) s.quiet_external = true;
+    if (words.flag("-oldext")) s.old_extensions = true;
+    if (words.flag("-lib")) {
+        s.libraries = true;
+        s.standard_library = true;
+    }
+    if (words.flag("-libobj")) s.object_directories = true;
+    if (words.flag("-h") + words.flag("-help") > 0) {
+        print_usage(ctx);
+        throw vsx::program_exit{0};
+    }
+    if (auto relocation = words.valued("-f"); relocation && relocation->value) {
+        s.relocation_file = true;
+        s.relocation_base = base_before_first_dot(*relocation->value);
+    }
+    if (auto checksum = words.valued("-ovlcheck"); checksum && checksum->value)
+        s.overlay_checksum = checksum->value->substr(0, max_checksum_type);
+}
+
+// The executable, map and symbol names and the display name from -e.
+void derive_names(link_context& ctx, const std::optional<valued_option>& target) {
+    link_names& n = ctx.names;
+    std::string value = "563x";
+    std::string base = "563x";
+    n.executable = "563x.exe";
+    if (target && target->value) {
+        value = *target->value;
+        if (value.size() >= 128) report(ctx, severity::fatal, 139, {128, value});
+        std::size_t dot = value.rfind('.');
+        bool has_exe = dot != std::string::npos &&
+                       (value.compare(dot, 4, ".exe") == 0 || value.compare(dot, 4, ".EXE") == 0);
+        base = has_exe ? value.substr(0, dot) : value;
+        n.executable = has_exe ? value : value + ".exe";
+        if (base.size() > 123) report(ctx, severity::fatal, 139, {123, base});
+    }
+    n.map = base + ".map";
+    n.symbol = base + ".sym";
+    n.secondary_symbol = base + ".fsl";
+    n.display = value;
+}
+
+void add_file(link_context& ctx, std::string name, std::uint32_t boot_pages) {
+    if (ctx.file_table.size() >= max_files) report(ctx, severity::fatal, 10, {static_cast<int>(max_files)});
+    ctx.file_table.push_back(file_entry{std::move(name), boot_pages});
+}
+
+void read_list_file(link_context& ctx, const std::string& list_name) {
+    std::ifstream in(list_name, std::ios::binary);
+    if (!in) report(ctx, severity::fatal, 8, {list_name});
+    std::string line;
+    while (std::getline(in, line)) {
+        if (ctx.file_table.size() >= max_files)
+            report(ctx, severity::fatal, 9, {list_name, static_cast<int>(max_files)});
+        list_line entry = parse_list_line(line);
+        if (!entry.name) break;
+        std::uint32_t pages = 0;
+        if (entry.boot_page) {
+            if (*entry.boot_page < 32) pages = std::uint32_t{1} << *entry.boot_page;
+            ctx.settings.paging = true;
+        }
+        ctx.file_table.push_back(file_entry{*entry.name, pages});
+    }
+}
+
+void take_command_line_files(link_context& ctx, const option_words& words, std::size_t exe_count) {
+    const std::vector<std::string>& all = words.words();
+    // Object files, then executables, then overlay specifications: the
+    // specifications are looked for among all the words before the options,
+    // so that executables ahead of them do not hide them.
+    std::size_t window = all.size() > words.used() ? all.size() - words.used() : 0;
+    std::size_t specifications = 0;
+    for (std::size_t i = 0; i < window; ++i) {
+        if (!is_overlay_specification(all[i])) continue;
+        ctx.overlays.specifications.push_back(all[i]);
+        ++specifications;
+    }
+    std::size_t taken = exe_count + specifications;
+    std::size_t remaining = window > taken ? window - taken : 0;
+
+    std::size_t lowest = words.lowest_position();
+    if (lowest <= remaining) {
+        report(ctx, severity::warning, 132);
+        report(ctx, severity::warning, 134,
+               {static_cast<long long>(remaining - (lowest - 1)), static_cast<long long>(lowest - 1)});
+        remaining = lowest - 1;
+    }
+
+    std::size_t stored = 0;
+    for (std::size_t i = 0; i < remaining; ++i) {
+        const std::string& word = all[i];
+        if (word.empty()) {
+            report(ctx, severity::warning, 131);
+            continue;
+        }
+        if (word.size() > max_name_length) report(ctx, severity::fatal, 139, {static_cast<int>(max_name_length), word});
+        add_file(ctx, word, 0);
+        ++stored;
+    }
+    if (stored < remaining)
+        report(ctx, severity::warning, 134,
+               {static_cast<long long>(remaining - stored), static_cast<long long>(stored)});
+}
+
+}  // namespace
+
+std::string base_before_first_dot(std::string_view name) {
+    std::size_t start = vsx::file_part_start(name);
+    std::size_t dot = name.find('.', start);
+    return std::string(name.substr(0, dot));
+}
+
+list_line parse_list_line(std::string_view raw) {
+    std::string line;
+    for (char c : raw)
+        if (c != '"') line += c;
+    auto in_range = [](char c) {
+        auto code = static_cast<unsigned char>(c);
+        return code >= 32 && code <= 127;
+    };
+    std::size_t end = 0;
+    while (end < line.size() && in_range(line[end])) ++end;
+    list_line result;
+    if (end == 0) return result;
+    result.name = line.substr(0, std::min(end, max_list_name));
+    std::string_view rest = std::string_view(line).substr(end);
+    std::size_t mark = rest.find('b');
+    if (mark == std::string_view::npos) mark = rest.find('B');
+    if (mark == std::string_view::npos) return result;
+    std::size_t digits = 0;
+    std::uint32_t page = read_hex(rest.substr(mark + 1), &digits);
+    if (digits > 0) result.boot_page = page;
+    return result;
+}
+
+void parse_options(link_context& ctx, const std::vector<std::string>& args) {
+    ctx.settings = link_settings{};
+    ctx.names = link_names{};
+    if (!args.empty()) ctx.program_name = args[0];
+    option_words words(args);
+
+    read_flags(ctx, words);
+    std::optional<valued_option> target = words.valued("-e");
+    derive_names(ctx, target);
+
+    if (words.words().empty()) {
+        report(ctx, severity::warning, 137);
+        report(ctx, severity::fatal, 138);
+    }
+
+    // The word that carries the -e value names the output, never an input.
+    std::size_t skip_word = target ? target->value_word : static_cast<std::size_t>(-1);
+    std::size_t exe_count = collect_exe_inputs(ctx, words.words(), skip_word);
+
+    remove_file(ctx.names.symbol);
+
+    std::optional<valued_option> arch = words.valued("-a");
+    if (arch && arch->value)
+        ctx.names.architecture = arch->value->find(".ach") != std::string::npos ? *arch->value : *arch->value + ".ach";
+    else
+        ctx.names.architecture = "563x.ach";
+    if (auto load_type = words.valued("-ovlload"); load_type && load_type->value)
+        ctx.overlays.default_load_type = load_type->value;
+    if (auto page = words.valued("-pmovlay"); page && page->value) {
+        ctx.settings.overlay_page_kind = 1;
+        ctx.settings.overlay_page = std::strtol(page->value->c_str(), nullptr, 10);
+    }
+    if (auto page = words.valued("-dmovlay"); page && page->value) {
+        ctx.settings.overlay_page_kind = 2;
+        ctx.settings.overlay_page = std::strtol(page->value->c_str(), nullptr, 10);
+    }
+    if (auto files = words.list("-ovfile")) {
+        if (files->empty()) report(ctx, severity::fatal, 141, {"-ovfile"});
+        for (std::string& file : *files) ctx.overlays.definition_files.push_back(std::move(file));
+    }
+
+    set_library_search_path(ctx);
+    if (auto dir = words.valued("-dir"); dir && dir->value) ctx.lib_search_path += *dir->value;
+    if (auto libraries = words.list("-user")) {
+        if (libraries->empty()) report(ctx, severity::fatal, 141, {"-user"});
+        add_user_libraries(ctx, *libraries);
+    }
+    if (auto heap = words.valued("-s")) {
+        if (heap->value) ctx.settings.heap_size = std::strtol(heap->value->c_str(), nullptr, 0);
+        report(ctx, severity::warning, 147, {"-s"});
+    }
+
+    if (auto list = words.valued("-i"))
+        read_list_file(ctx, list->value.value_or(std::string()));
+    else
+        take_command_line_files(ctx, words, exe_count);
+
+    if (ctx.settings.map) {
+        ctx.map_file.reset(std::fopen(ctx.names.map.c_str(), "w"));
+        if (!ctx.map_file) report(ctx, severity::fatal, 7, {ctx.names.map});
+    }
+
+    open_library_files(ctx);
+}
+
+}  // namespace klink

@@ -1,0 +1,40 @@
+#include "klink/record_fields.hpp"
+
+#include "klink/link_context.hpp"
+#include "klink/text_input.hpp"
+
+namespace klink {
+namespace {
+
+bool is_field_end(char c) { return c == ' '; }
+
+void step_past_field(std::string_view line, std::size_t& at) {
+    while (at < line.size() && !is_field_end(line[at])) ++at;
+    if (at < line.size()) ++at;
+}
+
+}  // namespace
+
+std::string read_name(std::string_view line, std::size_t& at) {
+    if (at >= line.size()) return {};
+    if (is_field_end(line[at])) {
+        ++at;
+        return {};
+    }
+    std::size_t begin = at;
+    while (at < line.size() && !is_field_end(line[at])) ++at;
+    std::string name(line.substr(begin, std::min(at - begin, name_limit)));
+    if (at < line.size()) ++at;
+    return name;
+}
+
+std::int64_t read_hex(std::string_view line, std::size_t& at) {
+    if (at >= line.size() || is_field_end(line[at])) return -1;
+    std::size_t digits = 0;
+    std::uint32_t value = read_hex(line.substr(at), &digits);
+    at += digits;
+    step_past_field(line, at);
+    return value;
+}
+
+}  // namespace klink

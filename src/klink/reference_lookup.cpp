@@ -1,0 +1,96 @@
+#include "klink/reference_lookup.hpp"
+
+#include "klink/messages.hpp"
+#include "klink/symbol_table.hpp"
+
+namespace klink {
+namespace {
+
+const segment* port_segment_named(const link_context& ctx, std::string_view name) {
+    if (!ctx.arch().p_variant) return nullptr;
+    for (const segment& seg : ctx.segments)
+        if (seg.port && seg.name == name) return &seg;
+    return nullptr;
+}
+
+bool has_any_address(const symbol_record& record) {
+    for (std::int64_t a : record.address)
+        if (a >= 0) return true;
+    return false;
+}
+
+const char* memory_words(int memory) { return memory == program_memory ? "program memory" : "data memory"; }
+
+}  // namespace
+
+index find_module_symbol(link_context& ctx, index module, std::string_view name) {
+    int bucket = hash_bucket(name);
+    if (bucket < 0 || bucket >= static_cast<int>(hash_buckets))
+        report(ctx, severity::fatal, 136, {name, bucket, static_cast<int>(hash_buckets)});
+    if (module == none || module >= ctx.tables.symbols.size()) return none;
+    index slot = ctx.tables.symbols[module].module_slot;
+    if (slot == none || slot >= ctx.tables.modules.size()) return none;
+    const module_lists& lists = ctx.tables.modules[slot];
+    auto found = lists.member_by_name.find(std::string(name.substr(0, name_limit)));
+    return found == lists.member_by_name.end() ? none : found->second;
+}
+
+std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, int memory,
+                              bool want_length, int page) {
+    ctx.located_externally = false;
+    index entry = find_module_symbol(ctx, module, name);
+    if (const segment* seg = port_segment_named(ctx, name)) return seg->start;
+    const std::string& module_name = module == none ? std::string() : ctx.tables.symbols[module].name;
+    if (entry == none) {
+        report(ctx, severity::warning, 48, {name, module_name});
+        ctx.link_error = true;
+        return 0;
+    }
+    symbol_record& record = ctx.tables.symbols[entry];
+    bool resolved_elsewhere = record.kind == symbol_kind::external && record.definition != none;
+    if (!resolved_elsewhere) {
+        if (!has_any_address(record) && record.length < 0) {
+            ctx.located_externally = true;
+            return 0;
+        }
+        if (memory != -1 && memory != record.memory)
+            report(ctx, severity::warning, 49, {record.name, module_name, memory_words(memory)});
+        if (memory == program_memory && record.boot_pages == 0 && page != 0)
+            report(ctx, severity::warning, 50, {record.name, module_name, module_name, page - 1});
+        return want_length ? record.length : address_for_page(ctx, entry, page, true);
+    }
+
+    index definition = record.definition;
+    symbol_record& target = ctx.tables.symbols[definition];
+    target.offset = -1;  // referenced from outside its module: the map shows it
+    if (memory == program_memory && record.boot_pages == 0 && page != 0)
+        report(ctx, severity::warning, 50, {record.name, module_name_of(ctx, definition), module_name, page - 1});
+    bool kind_fits = target.kind == kind || (kind == symbol_kind::variable && target.kind == symbol_kind::port);
+    if (memory != -1 && (target.memory != memory || !kind_fits)) {
+        report(ctx, severity::warning, 51, {target.name, module_name_of(ctx, definition), module_name});
+        ctx.link_error = true;
+        return 0;
+    }
+    return want_length ? target.length : address_for_page(ctx, definition, page, true);
+}
+
+std::int64_t address_for_page(link_context& ctx, index symbol, int page, bool warn) {
+    const symbol_record& record = ctx.tables.symbols[symbol];
+    if (const segment* seg = port_segment_named(ctx, record.name)) return seg->start;
+    if (page < 0 || page >= page_count) page = 0;
+    if (record.address[static_cast<std::size_t>(page)] >= 0) return record.address[static_cast<std::size_t>(page)];
+    for (int i = 0; i < page_count; ++i) {
+        if (record.address[static_cast<std::size_t>(i)] < 0) continue;
+        if (warn) {
+            for (int later = i + 1; later < page_count; ++later) {
+                if (record.address[static_cast<std::size_t>(later)] < 0) continue;
+                report(ctx, severity::warning, page == 0 ? 45 : 44, {record.name, module_name_of(ctx, symbol), page - 1});
+                break;
+            }
+        }
+        return record.address[static_cast<std::size_t>(i)];
+    }
+    return record.address[0];
+}
+
+}  // namespace klink

@@ -1,0 +1,174 @@
+#include "klink/resolution.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "klink/architecture.hpp"
+#include "klink/exe_inputs.hpp"
+#include "klink/link_context.hpp"
+#include "klink/messages.hpp"
+#include "klink/symbol_table.hpp"
+
+namespace klink {
+namespace {
+
+// The symbols a C program expects of its run time.
+void make_run_time_symbols(link_context& ctx) {
+    const architecture_settings& a = ctx.arch();
+    int stack_memory = ctx.settings.pm_stack ? program_memory : data_memory;
+    std::int64_t top = 0;
+    std::int64_t data_top = 0;
+    for (const segment& seg : ctx.segments) {
+        if (seg.rom || seg.port) continue;
+        if (a.p_variant && !is_internal_segment(ctx, seg)) continue;
+        std::int64_t end = seg.start + seg.length - 1;
+        if (seg.memory == stack_memory) top = std::max(top, end);
+        if (seg.memory == data_memory) data_top = std::max(data_top, end);
+    }
+    long h = ctx.settings.heap_size;
+
+    make_symbol(ctx, "____compiler",
+                symbol_fields{.kind = symbol_kind::module, .memory = program_memory, .address = -1, .length = 0});
+    auto variable = [&](const char* name, int memory, std::int64_t length, const alc_fields& block) {
+        make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
+        make_symbol(ctx, name,
+                    symbol_fields{.kind = symbol_kind::variable, .memory = memory, .address = block.address,
+                                  .length = length});
+        make_alc(ctx, block);
+    };
+    variable("____top_of_ram", stack_memory, 1,
+             alc_fields{.type = alc_type::variables, .address = top, .length = 1, .memory = stack_memory,
+                        .is_static = true});
+    bool pm = stack_memory == program_memory;
+    variable("____top_of_stack", stack_memory, 1,
+             alc_fields{.type = alc_type::variables, .address = pm ? top - 1 : top - h, .length = 1,
+                        .memory = pm ? program_memory : data_memory, .is_static = true});
+    variable("____heap", data_memory, h - 2,
+             alc_fields{.type = alc_type::variables, .address = data_top - h + 1, .length = h - 1,
+                        .memory = data_memory, .is_static = true});
+    if (!a.p_variant) return;
+    for (const char* name : {"DMPGREG", "PMPGREG"}) {
+        std::int64_t address = -1;
+        for (const segment& seg : ctx.segments)
+            if (seg.port && seg.name == name) {
+                address = seg.start;
+                break;
+            }
+        make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
+        make_symbol(ctx, name,
+                    symbol_fields{.kind = symbol_kind::port, .memory = data_memory, .address = address, .length = 1});
+        make_alc(ctx, alc_fields{.type = alc_type::port, .address = address, .length = 1, .memory = data_memory});
+    }
+}
+
+void check_modules(link_context& ctx) {
+    symbol_tables& t = ctx.tables;
+    // Every pair of equal names, reported from the earlier one of the pair.
+    std::unordered_map<std::string, std::size_t> later;
+    for (const module_lists& m : t.modules) ++later[t.symbols[m.symbol].name];
+    for (const module_lists& m : t.modules) {
+        const std::string& name = t.symbols[m.symbol].name;
+        std::size_t pairs = --later[name];
+        for (std::size_t i = 0; i < pairs; ++i) report(ctx, severity::warning, 20, {name});
+        if (pairs > 0) ctx.link_error = true;
+    }
+}
+
+// The globals of the linkable list from its first global declaration on,
+// grouped by name in list order. Modules neither clash with globals nor
+// resolve externals.
+using global_groups = std::unordered_map<std::string, std::vector<index>>;
+
+global_groups group_globals(const link_context& ctx) {
+    const symbol_tables& t = ctx.tables;
+    global_groups groups;
+    if (t.first_global == none) return groups;
+    for (std::size_t i = t.first_global; i < t.linkable.size(); ++i) {
+        index symbol = t.linkable[i];
+        if (t.symbols[symbol].kind == symbol_kind::module) continue;
+        groups[t.symbols[symbol].name].push_back(symbol);
+    }
+    return groups;
+}
+
+void check_globals(link_context& ctx, const global_groups& groups) {
+    const symbol_tables& t = ctx.tables;
+    if (t.first_global == none) return;
+    std::unordered_map<std::string, std::size_t> seen;
+    for (std::size_t i = t.first_global; i < t.linkable.size(); ++i) {
+        index earlier = t.linkable[i];
+        const symbol_record& record = t.symbols[earlier];
+        if (record.kind == symbol_kind::module) continue;
+        const std::vector<index>& group = groups.at(record.name);
+        std::size_t from = ++seen[record.name];
+        for (std::size_t j = from; j < group.size(); ++j) {
+            index later_one = group[j];
+            if (t.symbols[later_one].module == record.module) continue;
+            report(ctx, severity::warning, 21,
+                   {record.name, module_name_of(ctx, later_one), module_name_of(ctx, earlier)});
+            ctx.link_error = true;
+        }
+    }
+}
+
+void bind_externals(link_context& ctx, const global_groups& groups) {
+    symbol_tables& t = ctx.tables;
+    for (const module_lists& m : t.modules) {
+        for (index external : m.externals) {
+            symbol_record& ext = t.symbols[external];
+            if (ext.kind != symbol_kind::external) continue;
+            ext.definition = none;
+            index first = none;
+            auto group = groups.find(ext.name);
+            if (group != groups.end()) {
+                for (index candidate : group->second) {
+                    if (t.symbols[candidate].module == ext.module) continue;
+                    if (first == none) {
+                        first = candidate;
+                    } else {
+                        report(ctx, severity::warning, 21,
+                               {ext.name, module_name_of(ctx, first), module_name_of(ctx, candidate)});
+                        ctx.link_error = true;
+                    }
+                    ext.definition = candidate;
+                }
+            }
+            if (ext.definition != none) {
+                if (!ctx.exe_inputs.empty()) note_referenced_import(ctx, ext.definition);
+                continue;
+            }
+            auto known = ctx.unresolved_by_name.find(ext.name);
+            if (known != ctx.unresolved_by_name.end()) {
+                ctx.unresolved[known->second].boot_pages |= ext.boot_pages;
+                continue;
+            }
+            ctx.unresolved_by_name.emplace(ext.name, ctx.unresolved.size());
+            ctx.unresolved.push_back(unresolved_entry{ext.name, module_name_of(ctx, external), ext.boot_pages, external});
+        }
+    }
+}
+
+}  // namespace
+
+void resolve_globals(link_context& ctx) {
+    if (ctx.settings.c_run_time) make_run_time_symbols(ctx);
+    check_modules(ctx);
+    global_groups groups = group_globals(ctx);
+    check_globals(ctx, groups);
+    bind_externals(ctx, groups);
+    ctx.unresolved_pending = !ctx.unresolved.empty();
+}
+
+void report_unresolved(link_context& ctx) {
+    bool reported = false;
+    for (const unresolved_entry& entry : ctx.unresolved) {
+        bool is_port = std::any_of(ctx.segments.begin(), ctx.segments.end(),
+                                   [&](const segment& seg) { return seg.port && seg.name == entry.name; });
+        if (is_port) continue;
+        report(ctx, severity::warning, 1, {entry.name});
+        reported = true;
+    }
+    if (reported) report(ctx, severity::fatal, 2, {ctx.lib_search_path});
+}
+
+}  // namespace klink

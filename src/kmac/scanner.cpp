@@ -1,0 +1,213 @@
+#include "kmac/scanner.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace kmac {
+namespace {
+
+constexpr std::size_t significant_length = 32;
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
+
+// The value of c as a digit of the base, or -1.
+int digit_value(char c, unsigned base) {
+    int value = -1;
+    if (is_digit(c)) value = c - '0';
+    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+struct keyword {
+    std::string_view upper_name;
+    std::string_view lower_name;
+    token_kind kind;
+};
+
+constexpr std::array keywords = {
+    keyword{".CONST", ".const", token_kind::kw_const},
+    keyword{".MACRO", ".macro", token_kind::kw_macro},
+    keyword{".ENDMACRO", ".endmacro", token_kind::kw_endmacro},
+    keyword{".INCLUDE", ".include", token_kind::kw_include},
+    keyword{".LOCAL", ".local", token_kind::kw_local},
+};
+
+token_kind punctuation(char c) {
+    switch (c) {
+        case ';': return token_kind::semicolon;
+        case '(': return token_kind::left_paren;
+        case ')': return token_kind::right_paren;
+        case ',': return token_kind::comma;
+        case '=': return token_kind::equals;
+        case '^': return token_kind::caret;
+        case '%': return token_kind::percent;
+        case '-': return token_kind::minus;
+        case '+': return token_kind::plus;
+        case '&': return token_kind::ampersand;
+        case '|': return token_kind::bar;
+        case '*': return token_kind::star;
+        case '/': return token_kind::slash;
+        case '~': return token_kind::tilde;
+        case '.': return token_kind::dot;
+        default: return token_kind::other;
+    }
+}
+
+// The radix prefix letters "D#", "O#", "B#", "H#": base and printing radix.
+struct prefixed_radix {
+    unsigned base;
+    radix printed;
+};
+
+std::optional<prefixed_radix> radix_prefix(char c) {
+    switch (upper(c)) {
+        case 'D': return prefixed_radix{10, radix::decimal};
+        case 'O': return prefixed_radix{8, radix::octal};
+        case 'B': return prefixed_radix{2, radix::hexadecimal};
+        case 'H': return prefixed_radix{16, radix::hexadecimal};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void scanner::copy(std::size_t start, std::size_t end) {
+    const std::string& text = context_.inputs.current().text;
+    context_.app.write(std::string_view(text).substr(start, end - start));
+}
+
+token scanner::identifier(std::size_t start, std::size_t end) {
+    std::string text = context_.inputs.current().text.substr(start, std::min(end - start, significant_length));
+    if (!context_.case_sensitive)
+        for (char& c : text) c = upper(c);
+    if (text[0] == '.') {
+        for (const keyword& k : keywords)
+            if (text == k.upper_name || text == k.lower_name) return token{k.kind, std::move(text)};
+    }
+    if (const constant_entry* constant = context_.symbols.find_constant(text))
+        return token{token_kind::constant, std::move(text), constant->value, constant->base};
+    if (auto macro = context_.symbols.find_macro(text)) {
+        token t{token_kind::macro_name, std::move(text)};
+        t.macro = *macro;
+        return t;
+    }
+    return token{token_kind::identifier, std::move(text)};
+}
+
+token scanner::next() {
+    for (;;) {
+        input_file& file = context_.inputs.current();
+        const std::string& text = file.text;
+        std::size_t& at = file.position;
+        if (at >= text.size()) {
+            if (context_.inputs.depth() == 0) return token{token_kind::end, ""};
+            context_.inputs.pop_include(context_.app);
+            continue;
+        }
+
+        auto take = [&](token_kind kind, std::size_t length) {
+            token t{kind, text.substr(at, length)};
+            at += length;
+            return t;
+        };
+        auto number = [&](std::size_t digits_start, unsigned base, radix printed) {
+            std::uint32_t value = 0;
+            std::size_t end = digits_start;
+            for (int digit; end < text.size() && (digit = digit_value(text[end], base)) >= 0; ++end)
+                value = value * base + static_cast<std::uint32_t>(digit);
+            token t = take(token_kind::number, end - at);
+            t.value = static_cast<std::int32_t>(value);
+            t.base = printed;
+            return t;
+        };
+        // Copies up to end, counting the line when that ends one.
+        auto copy_through = [&](std::size_t end) {
+            copy(at, end);
+            at = end;
+            if (text[end - 1] == '\n') ++context_.inputs.line;
+        };
+
+        if (in_brace_comment_) {
+            std::size_t stop = text.find_first_of("}\n", at);
+            if (stop == std::string::npos) {
+                copy_through(text.size());
+                continue;
+            }
+            if (text[stop] == '}') in_brace_comment_ = false;
+            copy_through(stop + 1);
+            continue;
+        }
+
+        char c = text[at];
+        char following = at + 1 < text.size() ? text[at + 1] : '\0';
+        switch (c) {
+            case ' ':
+            case '\t':
+            case '\n': copy_through(at + 1); continue;
+            case '!': {
+                // A comment to the line end; on a last line without one, to the end of the input.
+                std::size_t stop = text.find('\n', at);
+                copy_through(stop == std::string::npos ? text.size() : stop + 1);
+                continue;
+            }
+            case '{': {
+                std::size_t stop = text.find_first_of("}\n", at + 1);
+                if (stop == std::string::npos) {
+                    in_brace_comment_ = true;
+                    copy_through(text.size());
+                } else {
+                    if (text[stop] == '\n') in_brace_comment_ = true;
+                    copy_through(stop + 1);
+                }
+                continue;
+            }
+            case '<': {
+                if (following == '<') return take(token_kind::shift_left, 2);
+                std::size_t stop = text.find_first_of("<>", at + 1);
+                if (stop != std::string::npos && text[stop] == '>') return take(token_kind::string, stop + 1 - at);
+                return take(token_kind::other, 1);
+            }
+            case '>':
+                if (following == '>') return take(token_kind::shift_right, 2);
+                return take(token_kind::other, 1);
+            case '%':
+                if (is_digit(following)) {
+                    token t = number(at + 1, 10, radix::decimal);
+                    t.kind = token_kind::placeholder;
+                    return t;
+                }
+                return take(token_kind::percent, 1);
+            case '.':
+                if (is_letter(following)) {
+                    std::size_t end = at + 1;
+                    while (end < text.size() && is_name_char(text[end])) ++end;
+                    token t = identifier(at, end);
+                    at = end;
+                    return t;
+                }
+                return take(token_kind::dot, 1);
+            default: break;
+        }
+        if (c == '0' && (following == 'x' || following == 'X')) return number(at + 2, 16, radix::hexadecimal);
+        if (is_digit(c)) return number(at, 10, radix::decimal);
+        if (is_letter(c)) {
+            if (auto prefix = radix_prefix(c); prefix && following == '#')
+                return number(at + 2, prefix->base, prefix->printed);
+            std::size_t end = at + 1;
+            while (end < text.size() && is_name_char(text[end])) ++end;
+            token t = identifier(at, end);
+            at = end;
+            return t;
+        }
+        return take(punctuation(c), 1);
+    }
+}
+
+}  // namespace kmac

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "kmac/context.hpp"
+#include "kmac/token.hpp"
+
+namespace kmac {
+
+// Reads the input stack as tokens. Blanks, tabs, line ends and comments are
+// copied to the .app as soon as they are read and never reach the grammar;
+// the end of an included file continues in the including one.
+class scanner {
+public:
+    explicit scanner(macro_context& context) : context_(context) {}
+
+    token next();
+
+private:
+    token identifier(std::size_t start, std::size_t end);
+    void copy(std::size_t start, std::size_t end);
+
+    macro_context& context_;
+    bool in_brace_comment_ = false;
+};
+
+}  // namespace kmac

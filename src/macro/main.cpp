@@ -1,4 +1,0 @@
-#include "macro/driver.hpp"
-#include "common/command_file.hpp"
-
-int main(int argc, char** argv) { return kmac::run(vsx::argument_vector(argc, argv)); }

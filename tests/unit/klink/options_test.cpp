@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "klink/link_context.hpp"
+#include "klink/messages.hpp"
+#include "klink/options.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct parsed {
+    std::vector<std::string> files;
+    klink::link_context ctx;
+};
+
+// Parses a command line in a scratch directory (parse_options removes the
+// output's old symbol file).
+void parse(const std::vector<std::string>& words, parsed& result) {
+    fs::path previous = fs::current_path();
+    fs::path scratch = fs::path(testing::TempDir()) / "klink_options";
+    fs::create_directories(scratch);
+    fs::current_path(scratch);
+    std::vector<std::string> args{"klink"};
+    args.insert(args.end(), words.begin(), words.end());
+    result.ctx.out = std::tmpfile();
+    try {
+        klink::parse_options(result.ctx, args);
+    } catch (const klink::link_abort&) {
+        ADD_FAILURE() << "fatal message";
+    }
+    std::fclose(result.ctx.out);
+    fs::current_path(previous);
+    for (const klink::file_entry& entry : result.ctx.file_table) result.files.push_back(entry.name);
+}
+
+TEST(options, words_left_for_object_files) {
+    using words = std::vector<std::string>;
+    struct row {
+        words line;
+        words files;
+    };
+    for (const row& r : std::initializer_list<row>{
+             {{"a", "b", "-eout"}, {"a", "b"}},
+             {{"a", "b", "-e", "out"}, {"a", "b"}},
+             {{"a", "b", "-E", "-g"}, {"a", "b"}},           // -e without a value uses one word
+             {{"-g", "a", "b"}, {}},
+             {{"a", "-g", "b"}, {"a"}},
+             {{"a", "b", "-a", "arch", "-G", "-G"}, {"a", "b"}},
+             {{"a", "x.exe", "(o1,o2):1", "-g"}, {"a"}},
+             {{"a", "-ovfile", "f1", "f2", "-dir", "d", "-s", "5"}, {"a"}},
+             {{"a", "-eprog.exe"}, {"a"}},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(r.line));
+        parsed p;
+        parse(r.line, p);
+        EXPECT_EQ(p.files, r.files);
+    }
+}
+
+TEST(options, values) {
+    parsed p;
+    parse({"a", "x.exe", "(o):2", "-eprog.exe", "-ovfile", "f1", "f2", "-s", "0x10", "-pmovlay", "3", "-f", "out.d/rel.x",
+           "-load", "arch.v2", "-ovlcheck", std::string(40, 'c'), "-dryrun", "-OLD", "-w"},
+          p);
+    const klink::link_context& ctx = p.ctx;
+    EXPECT_EQ(ctx.names.executable, "prog.exe");
+    EXPECT_EQ(ctx.names.map, "prog.map");
+    EXPECT_EQ(ctx.names.secondary_symbol, "prog.fsl");
+    EXPECT_EQ(ctx.exe_inputs, std::vector<std::string>{"x.exe"});  // not the word holding the -e value
+    EXPECT_EQ(ctx.overlays.specifications, std::vector<std::string>{"(o):2"});
+    EXPECT_EQ(ctx.overlays.definition_files, (std::vector<std::string>{"f1", "f2"}));
+    EXPECT_EQ(ctx.settings.heap_size, 16);
+    EXPECT_EQ(ctx.settings.overlay_page_kind, 1);
+    EXPECT_EQ(ctx.settings.overlay_page, 3);
+    EXPECT_EQ(ctx.settings.relocation_base, "out.d/rel");
+    EXPECT_EQ(ctx.settings.edit_architecture_name, "arch.ach");
+    EXPECT_EQ(ctx.settings.overlay_checksum, std::string(32, 'c'));
+    EXPECT_FALSE(ctx.settings.write_executable);
+    EXPECT_TRUE(ctx.settings.old_symbols);
+    EXPECT_TRUE(ctx.settings.quiet_external);
+    EXPECT_FALSE(ctx.settings.map);
+}
+
+}  // namespace

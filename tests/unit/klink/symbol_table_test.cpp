@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "klink/link_context.hpp"
+#include "klink/messages.hpp"
+#include "klink/resolution.hpp"
+#include "klink/symbol_table.hpp"
+
+namespace {
+
+using klink::symbol_fields;
+using klink::symbol_kind;
+
+struct tables : testing::Test {
+    tables() { ctx.out = std::tmpfile(); }
+    ~tables() override { std::fclose(ctx.out); }
+
+    klink::index module(const char* name) {
+        return klink::make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::module, .memory = klink::program_memory});
+    }
+    klink::index add(const char* name, symbol_kind kind) { return klink::make_symbol(ctx, name, symbol_fields{.kind = kind}); }
+    const klink::module_lists& current() const { return ctx.tables.modules[ctx.tables.current_module]; }
+
+    klink::link_context ctx;
+};
+
+TEST_F(tables, a_global_declared_before_or_after_its_definition_is_one_record) {
+    for (bool declared_first : {true, false}) {
+        ctx.tables = klink::symbol_tables{};
+        module("M");
+        klink::index first = add("X", declared_first ? symbol_kind::global_declaration : symbol_kind::label);
+        klink::index second = add("X", declared_first ? symbol_kind::label : symbol_kind::global_declaration);
+        EXPECT_EQ(first, second);
+        ASSERT_EQ(current().globals.size(), 1u);
+        EXPECT_EQ(ctx.tables.symbols[current().globals[0]].kind, symbol_kind::label);
+        EXPECT_EQ(ctx.tables.symbols.size(), 2u);
+    }
+}
+
+TEST_F(tables, names_are_cut_and_hashed) {
+    module("M");
+    klink::index x = add("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", symbol_kind::label);
+    EXPECT_EQ(ctx.tables.symbols[x].name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    klink::index y = add("DCBA", symbol_kind::label);
+    const auto& bucket = ctx.tables.buckets[static_cast<std::size_t>(klink::hash_bucket("ABCD"))];
+    ASSERT_EQ(bucket.size(), 2u);
+    EXPECT_EQ(bucket[0], x);
+    EXPECT_EQ(bucket[1], y);
+}
+
+TEST_F(tables, externals_resolve_to_the_last_definition_and_stay_listed_once) {
+    module("A");
+    add("X", symbol_kind::global_declaration);
+    add("X", symbol_kind::label);
+    module("B");
+    klink::index ext = add("X", symbol_kind::global_declaration);
+    add("X", symbol_kind::external);
+    add("X", symbol_kind::external);
+    add("Y", symbol_kind::external);
+    module("C");
+    add("Y", symbol_kind::external);
+    EXPECT_EQ(current().externals.size(), 1u);
+    EXPECT_EQ(ctx.tables.modules[1].externals.size(), 2u);
+    klink::resolve_globals(ctx);
+    EXPECT_EQ(ctx.tables.symbols[ext].definition, ctx.tables.modules[0].globals[0]);
+    ASSERT_EQ(ctx.unresolved.size(), 1u);
+    EXPECT_EQ(ctx.unresolved[0].name, "Y");
+    EXPECT_EQ(ctx.unresolved[0].module_name, "B");
+    EXPECT_TRUE(ctx.unresolved_pending);
+}
+
+TEST_F(tables, blocks_go_to_their_lists_and_link_their_symbols) {
+    module("M");
+    klink::index a = klink::make_symbol(ctx, "A", symbol_fields{.kind = symbol_kind::variable, .memory = 2, .length = 1});
+    klink::index b = klink::make_symbol(ctx, "B", symbol_fields{.kind = symbol_kind::variable, .memory = 2, .length = 1});
+    klink::index block = klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .length = 2, .memory = 2});
+    EXPECT_EQ(ctx.tables.allocations[block].owner, a);
+    EXPECT_EQ(ctx.tables.symbols[b].allocation, block);
+    klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .address = 0x10, .length = 1, .memory = 2});
+    klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .length = 4, .memory = 2, .circular = true});
+    EXPECT_EQ(ctx.tables.free_list, std::vector<klink::index>{0});
+    EXPECT_EQ(ctx.tables.abs_list, std::vector<klink::index>{1});
+    EXPECT_EQ(ctx.tables.circ_list, std::vector<klink::index>{2});
+}
+
+}  // namespace

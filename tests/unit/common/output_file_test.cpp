@@ -124,3 +124,20 @@ TEST(signal_cleanup, a_signal_removes_unfinished_outputs_and_ends_with_the_signa
 }
 
 }  // namespace
+
+namespace {
+
+TEST(private_temp_dir, is_private_and_removed_with_its_files) {
+    std::string path;
+    {
+        vsx::private_temp_dir dir;
+        path = dir.path();
+        EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("tmpx", 0), 0u);
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_all);
+        std::ofstream(dir.file("member.obj")) << "x";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(vsx::registered_cleanup_count(), 0u);
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "common/output_file.hpp"
+#include "common/private_temp_dir.hpp"
 
 #include <filesystem>
 #include <fstream>

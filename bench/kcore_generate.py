@@ -5,8 +5,13 @@ calls (forward and backward, conditional), DO loops, DAG register set-up,
 ALU, multiplier and shifter instructions, multifunction words, memory moves,
 globals, externals and comments.
 
-usage: kcore_generate.py OUT.dsp [LINES]
+usage: kcore_generate.py [--kasm] OUT.dsp [LINES]
+
+With --kasm the module is written for kasm's whole pipeline: it includes a
+header of #defines (bench.h, written next to OUT.dsp), defines one more
+constant itself, and its shift counts and buffer lengths are those names.
 """
+import os
 import sys
 
 # One block of source; {n} is the block number, {m} a value below 2^14.
@@ -40,12 +45,22 @@ BLOCK_LINES = BLOCK.count('\n')
 
 
 def main():
-    out = sys.argv[1]
-    lines = int(sys.argv[2]) if len(sys.argv) > 2 else 200000
+    args = sys.argv[1:]
+    kasm = bool(args) and args[0] == '--kasm'
+    if kasm:
+        args = args[1:]
+    out = args[0]
+    lines = int(args[1]) if len(args) > 1 else 200000
     body = ['.MODULE/RAM big_module;', '.EXTERNAL far_away, other_side;']
+    block = BLOCK
+    if kasm:
+        body = ['#include "bench.h"', '#define SHIFT 3'] + body
+        block = block.replace('[16]', '[BUFFER_LENGTH]').replace('BY 3', 'BY SHIFT')
+        with open(os.path.join(os.path.dirname(out) or '.', 'bench.h'), 'w') as f:
+            f.write('#ifndef BENCH_H\n#define BENCH_H\n#define BUFFER_LENGTH 16\n#endif\n')
     n = 0
     while len(body) + BLOCK_LINES + 2 <= lines:
-        body.extend(BLOCK.format(n=n, n1=n + 1, m=(n * 37) & 0x3fff).splitlines())
+        body.extend(block.format(n=n, n1=n + 1, m=(n * 37) & 0x3fff).splitlines())
         n += 1
     body.append('label_%d: NOP;' % n)
     body.append('.ENDMOD;')

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Runs a command several times and prints its best wall time in seconds
-and its largest peak resident memory in kilobytes, as "SECONDS KB". The
-command's output goes to the file OUT; a failing run stops the benchmark.
-The memory comes from /usr/bin/time: a child started from here directly
-would report this interpreter's memory as its own peak.
+"""Runs a command once to warm the caches, then RUNS times, and prints the
+median wall time in seconds and the largest peak resident memory in
+kilobytes, as "SECONDS KB". The command's output goes to the file OUT; a
+failing run stops the benchmark. The memory comes from /usr/bin/time: a
+child started from here directly would report this interpreter's memory as
+its own peak.
 
 usage: measure.py RUNS OUT COMMAND [ARGUMENT...]
 """
 import os
+import statistics
 import sys
 import time
 
@@ -34,8 +36,9 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     runs, out, command = int(argv[1]), argv[2], argv[3:]
+    run_once(command, out)
     results = [run_once(command, out) for _ in range(runs)]
-    print('%.4f %d' % (min(w for w, _ in results), max(m for _, m in results)))
+    print('%.4f %d' % (statistics.median(w for w, _ in results), max(m for _, m in results)))
     return 0
 
 

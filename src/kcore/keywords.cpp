@@ -1,6 +1,8 @@
 #include "kcore/keywords.hpp"
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <iterator>
 
 namespace kcore {
 namespace {
@@ -80,21 +82,64 @@ constexpr keyword_row keyword_list[] = {
     {"NAME", kw_name, 0}, {"REGBANK", kw_regbank, 0}, {"SEGMENT", kw_segment, 0}, {"PMDATASEG", kw_pmdataseg, 0},
 };
 
-std::unordered_map<std::string_view, keyword> build_keyword_table() {
-    std::unordered_map<std::string_view, keyword> table;
-    // A name already present keeps its first entry.
-    for (const keyword_row& row : keyword_list) table.emplace(row.name, keyword{row.cls, row.value});
-    return table;
+// The keyword table: open addressing over a power of two of slots, with a
+// cheap multiplicative hash of the (at most ten) characters. Every name is
+// looked up once per identifier the scanner reads, so this stays small and
+// branch-light.
+constexpr std::size_t keyword_slots = 1024;
+constexpr std::size_t longest_keyword = 10;
+
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The length and four characters (first, second, middle, last) tell the
+// keywords apart well enough; the name itself is compared in full.
+constexpr std::uint32_t keyword_hash(std::string_view name) {
+    const std::size_t n = name.size();
+    auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(name[i]))); };
+    std::uint32_t h = static_cast<std::uint32_t>(n);
+    if (n > 0) h = h * 131u + at(0) * 31u + at(n - 1);
+    if (n > 1) h = h * 131u + at(1) * 31u + at(n / 2);
+    return h * 2654435761u;
 }
+
+// name in any case against a keyword's capitals.
+bool same_keyword(std::string_view name, std::string_view keyword_name) {
+    if (name.size() != keyword_name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (upper(name[i]) != keyword_name[i]) return false;
+    return true;
+}
+
+struct keyword_table {
+    // Index + 1 into keyword_list; 0 is an empty slot.
+    std::array<std::uint16_t, keyword_slots> slots{};
+
+    keyword_table() {
+        for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
+            std::size_t at = keyword_hash(keyword_list[row].name) >> 22;
+            bool present = false;
+            while (slots[at] != 0) {
+                // A name already present keeps its first entry.
+                if (keyword_list[slots[at] - 1u].name == keyword_list[row].name) present = true;
+                at = (at + 1) & (keyword_slots - 1);
+            }
+            if (!present) slots[at] = static_cast<std::uint16_t>(row + 1);
+        }
+    }
+};
 
 }  // namespace
 
-std::optional<keyword> find_keyword(std::string_view upper_name) {
-    static const std::unordered_map<std::string_view, keyword> table = build_keyword_table();
-    if (upper_name.size() > 10) return std::nullopt;  // no keyword is longer
-    auto found = table.find(upper_name);
-    if (found == table.end()) return std::nullopt;
-    return found->second;
+std::optional<keyword> find_keyword(std::string_view name) {
+    static const keyword_table table;
+    if (name.size() > longest_keyword) return std::nullopt;
+    std::size_t at = keyword_hash(name) >> 22;
+    while (std::uint16_t slot = table.slots[at]) {
+        const keyword_row& row = keyword_list[slot - 1u];
+        if (same_keyword(name, row.name)) return keyword{row.cls, row.value};
+        at = (at + 1) & (keyword_slots - 1);
+    }
+    return std::nullopt;
 }
 
 }  // namespace kcore

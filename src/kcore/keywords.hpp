@@ -160,7 +160,8 @@ struct keyword {
     std::int32_t value;
 };
 
-// Looks up an upper-case name in the keyword table.
+// Looks up a name in the keyword table; lower-case letters match their
+// capitals.
 std::optional<keyword> find_keyword(std::string_view upper_name);
 
 }  // namespace kcore

@@ -21,8 +21,10 @@ bool starts_with(std::string_view text, std::size_t at, std::string_view prefix)
 
 // A text-mode reader turns CR LF into LF.
 std::string without_carriage_returns(std::string text) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t first = text.find('\r');
+    if (first == std::string::npos) return text;
+    std::size_t out = first;
+    for (std::size_t i = first; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         text[out++] = text[i];
     }
@@ -168,11 +170,11 @@ void scanner::identifier(token& t, std::size_t length) {
     // Significant to 32 characters.
     t.text.assign(in_, pos_, length < 32 ? length : 32);
     pos_ += length;
-    upper_ = t.text;
-    for (char& c : upper_)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!ctx_.opts.case_sensitive) t.text = upper_;
-    if (std::optional<keyword> kw = find_keyword(upper_)) {
+    if (!ctx_.opts.case_sensitive)
+        for (char& c : t.text)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Keywords are found in any case.
+    if (std::optional<keyword> kw = find_keyword(t.text)) {
         t.cls = kw->cls;
         t.value = kw->value;
         return;

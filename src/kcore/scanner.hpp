@@ -31,7 +31,6 @@ private:
     std::string in_;
     std::size_t pos_ = 0;
     bool in_comment_ = false;
-    std::string upper_;
 
     char at(std::size_t i) const { return i < in_.size() ? in_[i] : '\0'; }
     std::size_t line_end_from(std::size_t i) const;

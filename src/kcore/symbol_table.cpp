@@ -9,15 +9,40 @@ int symbol_table::bucket_of(std::string_view name) {
     return bucket < 0 ? bucket + bucket_count : bucket;
 }
 
+// FNV-1a.
+std::uint32_t symbol_table::hash_of(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+void symbol_table::grow_index() {
+    std::vector<index_slot> old = std::move(index_);
+    index_.assign(old.empty() ? 1024 : old.size() * 2, index_slot{});
+    const std::size_t mask = index_.size() - 1;
+    for (const index_slot& s : old) {
+        if (s.id < 0) continue;
+        std::size_t at = s.hash & mask;
+        while (index_[at].id >= 0) at = (at + 1) & mask;
+        index_[at] = s;
+    }
+}
+
 symbol_id symbol_table::intern(std::string_view name) {
-    auto found = index_.find(name);
-    if (found != index_.end()) return found->second;
+    if ((entries_.size() + 1) * 2 > index_.size()) grow_index();
+    const std::uint32_t hash = hash_of(name);
+    const std::size_t mask = index_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; index_[at].id >= 0; at = (at + 1) & mask) {
+        const index_slot& s = index_[at];
+        if (s.hash == hash && entries_[static_cast<std::size_t>(s.id)].name == name) return s.id;
+    }
     auto id = static_cast<symbol_id>(entries_.size());
+    index_[at] = index_slot{hash, id};
     entries_.push_back(symbol{std::string(name)});
     int bucket = bucket_of(name);
     next_in_bucket_.push_back(heads_[static_cast<std::size_t>(bucket)]);
     heads_[static_cast<std::size_t>(bucket)] = id;
-    index_.emplace(std::string(name), id);
     return id;
 }
 

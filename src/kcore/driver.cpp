@@ -44,6 +44,7 @@ int close_outputs(assembler_context& ctx, output_files& outputs) {
         outputs.discard();
         return error_status;
     }
+    ctx.writer.write_out();
     outputs.keep();
     return 0;
 }

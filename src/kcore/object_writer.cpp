@@ -21,9 +21,16 @@ void append_field(std::string& line, char tag, std::uint32_t value, int digits) 
 
 }  // namespace
 
-void object_writer::flush_to(std::FILE* file) {
-    if (file) std::fwrite(line_.data(), 1, line_.size(), file);
+void object_writer::flush_to(output& out) {
+    if (out.file) out.text += line_;
     line_.clear();
+}
+
+void object_writer::write_out() {
+    for (output* out : {&obj_, &cde_, &int_}) {
+        if (out->file && !out->text.empty()) std::fwrite(out->text.data(), 1, out->text.size(), out->file);
+        out->text.clear();
+    }
 }
 
 void object_writer::module_headers(const module_header& header) {
@@ -35,7 +42,7 @@ void object_writer::module_headers(const module_header& header) {
     const auto boot_field = [&] {
         if (header.boot_pages) append_field(line_, 'b', header.boot_pages, 2);
     };
-    const auto finish = [&](const std::string& segment, std::FILE* file) {
+    const auto finish = [&](const std::string& segment, output& file) {
         if (!segment.empty()) line_ += ",n" + segment + " ";
         line_ += ",r";
         line_ += header.rom ? 'O' : 'A';
@@ -50,11 +57,11 @@ void object_writer::module_headers(const module_header& header) {
     boot_field();
     finish(header.object_segment, obj_);
 
-    for (std::FILE* file : {cde_, int_}) {
+    for (output* file : {&cde_, &int_}) {
         line_ = "$m.i,d";
         boot_field();
         abs_field();
-        finish(header.segment, file);
+        finish(header.segment, *file);
     }
 }
 
@@ -208,18 +215,18 @@ void object_writer::init_end() {
 }
 
 void object_writer::end_records(std::int32_t location) {
-    for (std::FILE* file : {obj_, cde_, int_}) {
+    for (output* file : {&obj_, &cde_, &int_}) {
         line_ = "$m.o,l";
         append_hex(line_, bits(location), 4);
         line_ += " \n$ \n";
-        flush_to(file);
+        flush_to(*file);
     }
 }
 
 void object_writer::error_marks() {
-    for (std::FILE* file : {obj_, cde_, int_}) {
+    for (output* file : {&obj_, &cde_, &int_}) {
         line_ = "$z\n";
-        flush_to(file);
+        flush_to(*file);
     }
 }
 

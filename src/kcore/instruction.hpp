@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kcore/assembler_context.hpp"
@@ -21,6 +22,14 @@ struct instruction_state {
 
     encoded_instruction encoded;  // the statement's word, emitted at its ";"
     bool is_do = false;           // a DO may not end another loop
+};
+
+// The text of a token an instruction's messages may quote, with the part of
+// the statement and the operand it stood for.
+struct slot_text {
+    std::size_t part;
+    operand_slot slot;
+    std::string text;
 };
 
 // The emission step that ends every instruction statement: the word is

@@ -46,6 +46,7 @@ private:
     bool statements_required_ = false;  // ".PAGE;" or a segment declaration came first
     bool had_statement_ = false;
     instruction_state ins_;
+    std::vector<slot_text> slot_texts_;  // the instruction parser's, reused
 
     enum class expr_op : std::uint8_t { paren, neg, bit_not, mul, div, mod, add, sub, shl, shr, bit_and, bit_xor, bit_or };
     std::vector<expr_op> ops_;

@@ -8,7 +8,7 @@
 #include "kbuild/build_context.hpp"
 #include "kbuild/command_line.hpp"
 #include "kbuild/memory_check.hpp"
-#include "kbuild/messages.hpp"
+#include "kbuild/report.hpp"
 #include "kbuild/parser.hpp"
 #include "common/banner.hpp"
 
@@ -41,7 +41,7 @@ int finish(build_context& context, file_handle architecture) {
         std::fwrite(context.architecture.data(), 1, context.architecture.size(), architecture.get());
         bool written = !std::ferror(architecture.get());
         if (std::fclose(architecture.release()) == 0 && written) return 0;
-        report(message::cannot_write_architecture, context.architecture_path.c_str());
+        report(msg::cannot_write_architecture, context.architecture_path.c_str());
     } else {
         architecture.reset();
     }
@@ -58,7 +58,7 @@ int build(const command_line& line, build_context& context, file_handle& archite
 
     std::string source;
     if (!read_source(context.source_path, source)) {
-        report(message::cannot_open_source, context.source_path.c_str());
+        report(msg::cannot_open_source, context.source_path.c_str());
         return status_error;
     }
     // A description named like its architecture file (b.ach) would be
@@ -67,7 +67,7 @@ int build(const command_line& line, build_context& context, file_handle& archite
     bool is_source = std::filesystem::equivalent(context.source_path, context.architecture_path, same_error);
     if (!is_source) architecture.reset(std::fopen(context.architecture_path.c_str(), "w+"));
     if (!architecture) {
-        report(message::cannot_create_architecture, context.architecture_path.c_str());
+        report(msg::cannot_create_architecture, context.architecture_path.c_str());
         return status_error;
     }
     parse_description(source, context);
@@ -81,8 +81,8 @@ int run(std::vector<std::string> args) {
     command_line line = read_command_line(args);
     print_banner();
     if (line.usage) {
-        report(message::usage, args.empty() ? "kbuild" : args[0].c_str());
-        report(message::usage_case);
+        report(msg::usage, args.empty() ? "kbuild" : args[0].c_str());
+        report(msg::usage_case);
         return line.usage_status;
     }
     build_context context;
@@ -90,7 +90,7 @@ int run(std::vector<std::string> args) {
     try {
         return build(line, context, architecture);
     } catch (const std::bad_alloc&) {
-        report(message::no_memory);
+        report(msg::no_memory);
         if (architecture) {
             architecture.reset();
             std::remove(context.architecture_path.c_str());

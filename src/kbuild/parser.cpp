@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/wrapping_arithmetic.hpp"
 #include "kbuild/build_context.hpp"
-#include "kbuild/expression.hpp"
 #include "kbuild/report.hpp"
 #include "kbuild/scanner.hpp"
 #include "kbuild/statements.hpp"
@@ -266,22 +266,22 @@ void parser::processor() {
     advance();
 }
 
-std::optional<binary_operator> binary_operator_of(const token& t) {
+std::optional<vsx::binary_operator> binary_operator_of(const token& t) {
     switch (t.kind) {
-        case token_kind::shift_left: return binary_operator::shift_left;
-        case token_kind::shift_right: return binary_operator::shift_right;
+        case token_kind::shift_left: return vsx::binary_operator::shift_left;
+        case token_kind::shift_right: return vsx::binary_operator::shift_right;
         case token_kind::character: break;
         default: return std::nullopt;
     }
     switch (t.character) {
-        case '*': return binary_operator::multiply;
-        case '\\': return binary_operator::divide;
-        case '%': return binary_operator::remainder;
-        case '+': return binary_operator::add;
-        case '-': return binary_operator::subtract;
-        case '&': return binary_operator::bit_and;
-        case '^': return binary_operator::bit_xor;
-        case '|': return binary_operator::bit_or;
+        case '*': return vsx::binary_operator::multiply;
+        case '\\': return vsx::binary_operator::divide;
+        case '%': return vsx::binary_operator::remainder;
+        case '+': return vsx::binary_operator::add;
+        case '-': return vsx::binary_operator::subtract;
+        case '&': return vsx::binary_operator::bit_and;
+        case '^': return vsx::binary_operator::bit_xor;
+        case '|': return vsx::binary_operator::bit_or;
         default: return std::nullopt;
     }
 }
@@ -292,7 +292,7 @@ std::uint32_t parser::expression(msg on_error, bool* single_number) {
     enum class pending_kind { binary, negate, invert, parenthesis };
     struct pending {
         pending_kind kind;
-        binary_operator op = binary_operator::add;
+        vsx::binary_operator op = vsx::binary_operator::add;
     };
     std::vector<std::int32_t> values;
     std::vector<pending> operators;
@@ -305,17 +305,17 @@ std::uint32_t parser::expression(msg on_error, bool* single_number) {
         operators.pop_back();
         std::int32_t right = values.back();
         if (top.kind == pending_kind::negate) {
-            values.back() = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(right));
+            values.back() = vsx::negate(right);
             return;
         }
         if (top.kind == pending_kind::invert) {
-            values.back() = ~right;
+            values.back() = vsx::complement(right);
             return;
         }
         values.pop_back();
-        bool divided_by_zero = false;
-        values.back() = apply(top.op, values.back(), right, divided_by_zero);
-        if (divided_by_zero) report(msg::divide_by_zero);
+        vsx::wrapped_result result = vsx::apply_binary(top.op, values.back(), right);
+        if (result.divided_by_zero) report(msg::divide_by_zero);
+        values.back() = result.value;
     };
 
     bool want_operand = true;
@@ -336,7 +336,8 @@ std::uint32_t parser::expression(msg on_error, bool* single_number) {
             }
         } else if (auto op = binary_operator_of(current_)) {
             while (!operators.empty() && operators.back().kind != pending_kind::parenthesis &&
-                   (operators.back().kind != pending_kind::binary || precedence(operators.back().op) >= precedence(*op)))
+                   (operators.back().kind != pending_kind::binary ||
+                    vsx::precedence(operators.back().op) >= vsx::precedence(*op)))
                 reduce();
             operators.push_back({pending_kind::binary, *op});
             want_operand = true;

@@ -17,18 +17,18 @@ bool starts_expression(token_kind kind) {
            kind == token_kind::minus || kind == token_kind::tilde;
 }
 
-std::optional<binary_operator> binary_of(token_kind kind) {
+std::optional<vsx::binary_operator> binary_of(token_kind kind) {
     switch (kind) {
-        case token_kind::star: return binary_operator::multiply;
-        case token_kind::slash: return binary_operator::divide;
-        case token_kind::percent: return binary_operator::remainder;
-        case token_kind::plus: return binary_operator::add;
-        case token_kind::minus: return binary_operator::subtract;
-        case token_kind::shift_left: return binary_operator::shift_left;
-        case token_kind::shift_right: return binary_operator::shift_right;
-        case token_kind::ampersand: return binary_operator::bit_and;
-        case token_kind::caret: return binary_operator::bit_xor;
-        case token_kind::bar: return binary_operator::bit_or;
+        case token_kind::star: return vsx::binary_operator::multiply;
+        case token_kind::slash: return vsx::binary_operator::divide;
+        case token_kind::percent: return vsx::binary_operator::remainder;
+        case token_kind::plus: return vsx::binary_operator::add;
+        case token_kind::minus: return vsx::binary_operator::subtract;
+        case token_kind::shift_left: return vsx::binary_operator::shift_left;
+        case token_kind::shift_right: return vsx::binary_operator::shift_right;
+        case token_kind::ampersand: return vsx::binary_operator::bit_and;
+        case token_kind::caret: return vsx::binary_operator::bit_xor;
+        case token_kind::bar: return vsx::binary_operator::bit_or;
         default: return std::nullopt;
     }
 }
@@ -129,7 +129,7 @@ private:
         enum class pending_kind { complement, negate, open, binary };
         struct pending_operator {
             pending_kind kind;
-            binary_operator op;
+            vsx::binary_operator op;
             int binding;
         };
         std::vector<pending_operator> operators;
@@ -141,13 +141,13 @@ private:
             pending_operator top = operators.back();
             operators.pop_back();
             if (top.kind == pending_kind::complement) {
-                values.back() = complement(values.back());
+                values.back() = vsx::complement(values.back());
             } else if (top.kind == pending_kind::negate) {
-                values.back() = negate(values.back());
+                values.back() = vsx::negate(values.back());
             } else {
                 std::int32_t right = values.back();
                 values.pop_back();
-                binary_result result = apply_binary(top.op, values.back(), right);
+                vsx::wrapped_result result = vsx::apply_binary(top.op, values.back(), right);
                 if (result.divided_by_zero) report(context_, msg::divide_by_zero);
                 values.back() = result.value;
             }
@@ -158,9 +158,9 @@ private:
             if (want_operand) {
                 switch (t.kind) {
                     case token_kind::tilde:
-                        operators.push_back({pending_kind::complement, {}, complement_precedence});
+                        operators.push_back({pending_kind::complement, {}, complement_binding});
                         break;
-                    case token_kind::minus: operators.push_back({pending_kind::negate, {}, negate_precedence}); break;
+                    case token_kind::minus: operators.push_back({pending_kind::negate, {}, negate_binding}); break;
                     case token_kind::left_paren:
                         operators.push_back({pending_kind::open, {}, 0});
                         ++open_parens;
@@ -176,7 +176,7 @@ private:
                 continue;
             }
             if (auto op = binary_of(t.kind)) {
-                int binding = precedence(*op);
+                int binding = binding_of(*op);
                 while (!operators.empty() && operators.back().kind != pending_kind::open &&
                        operators.back().binding <= binding)
                     apply_top();

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <new>
 
 #include "kbuild/build_context.hpp"
 #include "kbuild/command_line.hpp"
 #include "kbuild/memory_check.hpp"
-#include "kbuild/report.hpp"
 #include "kbuild/parser.hpp"
+#include "kbuild/report.hpp"
 #include "common/banner.hpp"
+#include "common/file_handle.hpp"
 
 namespace kbuild {
 namespace {
@@ -18,15 +18,10 @@ namespace {
 constexpr int status_error = 1;
 constexpr int status_no_memory = -1;
 
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using file_handle = std::unique_ptr<std::FILE, file_closer>;
-
 void print_banner() { vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Builder", "3.2")); }
 
 bool read_source(const std::string& path, std::string& text) {
-    file_handle file(std::fopen(path.c_str(), "rb"));
+    vsx::file_handle file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
     std::vector<char> chunk(65536);
     std::size_t got;
@@ -36,11 +31,10 @@ bool read_source(const std::string& path, std::string& text) {
 
 // The architecture file keeps its records only after a run without errors;
 // otherwise it is closed and deleted.
-int finish(build_context& context, file_handle architecture) {
+int finish(build_context& context, vsx::file_handle architecture) {
     if (!context.error) {
         std::fwrite(context.architecture.data(), 1, context.architecture.size(), architecture.get());
-        bool written = !std::ferror(architecture.get());
-        if (std::fclose(architecture.release()) == 0 && written) return 0;
+        if (vsx::close_checked(architecture)) return 0;
         report(msg::cannot_write_architecture, context.architecture_path.c_str());
     } else {
         architecture.reset();
@@ -50,7 +44,7 @@ int finish(build_context& context, file_handle architecture) {
 }
 
 // Reads the description, writes the records, checks the map; gives the status.
-int build(const command_line& line, build_context& context, file_handle& architecture) {
+int build(const command_line& line, build_context& context, vsx::file_handle& architecture) {
     context.case_sensitive = line.case_sensitive;
     file_names names = name_files(line.source);
     context.source_path = names.source_path;
@@ -86,7 +80,7 @@ int run(std::vector<std::string> args) {
         return line.usage_status;
     }
     build_context context;
-    file_handle architecture;
+    vsx::file_handle architecture;
     try {
         return build(line, context, architecture);
     } catch (const std::bad_alloc&) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +34,13 @@ struct if_frame {
     bool current;
     bool taken = false;
     bool else_seen = false;
+};
+
+// Names are looked up by string_view as well; the hash is the standard
+// string hash, so a string and its view land in the same bucket.
+struct name_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 struct sym_entry {
@@ -65,7 +74,10 @@ struct preprocessor_context {
     std::vector<if_frame> if_stack;
     bool in_pragma = false;
 
-    std::unordered_map<std::string, sym_entry> symbols;
+    std::unordered_map<std::string, sym_entry, name_hash, std::equal_to<>> symbols;
+    // A bit per (length, first, last character) of every name ever defined:
+    // a clear bit proves a name undefined without hashing it.
+    std::bitset<4096> name_filter;
 
     // Expansion state of the line being expanded.
     std::vector<text16> current_args;

@@ -196,9 +196,37 @@ void run_directive(preprocessor_context& ctx, const text16& t, std::size_t pos) 
     }
 }
 
+// True when the line comes out as it went in: no comment open or starting in
+// it, no quote, no directive and no name that is defined. Most source lines
+// are such lines, and the expansion would copy them unit by unit.
+bool copies_unchanged(const preprocessor_context& ctx, std::string_view line) {
+    if (ctx.comment.kind != comment_kind::none || !ctx.active()) return false;
+    std::size_t i = 0;
+    while (i < line.size() && is_blank(static_cast<unsigned char>(line[i]))) ++i;
+    if (i < line.size() && line[i] == '#') return false;
+    while (i < line.size()) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == '{' || c == '"' || c == '\'' || (c == '/' && i + 1 < line.size() && line[i + 1] == '*'))
+            return false;
+        if (is_ident_start(c)) {
+            const std::size_t start = i;
+            while (i < line.size() && is_ident_char(static_cast<unsigned char>(line[i]))) ++i;
+            if (is_defined(ctx, line.substr(start, i - start))) return false;
+            continue;
+        }
+        ++i;
+    }
+    return true;
+}
+
 }  // namespace
 
 void process_line(preprocessor_context& ctx, const std::string& line) {
+    if (copies_unchanged(ctx, line)) {
+        ctx.output += line;
+        ctx.output += '\n';
+        return;
+    }
     text16 t = widen(line);
     bool begins_in_comment = ctx.comment.kind != comment_kind::none;
 
@@ -240,8 +268,9 @@ void process_line(preprocessor_context& ctx, const std::string& line) {
 
 void run_preprocessor(preprocessor_context& ctx) {
     constexpr std::size_t drain_size = std::size_t{1} << 16;
-    while (std::optional<std::string> line = read_logical_line(ctx)) {
-        process_line(ctx, *line);
+    std::string line;
+    while (read_logical_line(ctx, line)) {
+        process_line(ctx, line);
         if (ctx.drain && ctx.output.size() >= drain_size) ctx.drain(ctx.output);
     }
     if (!ctx.if_stack.empty()) report(ctx, msg::unterminated_if);

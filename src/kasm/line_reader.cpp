@@ -29,6 +29,8 @@ char trigraph(char c) {
 }  // namespace
 
 std::string decode_source(std::string_view raw) {
+    // Most sources hold neither; they are taken as they are.
+    if (raw.find('\r') == std::string_view::npos && raw.find("??") == std::string_view::npos) return std::string(raw);
     std::string plain;
     plain.reserve(raw.size());
     for (char c : raw)
@@ -70,26 +72,34 @@ std::optional<std::string> load_file(const std::string& path) {
 
 std::optional<std::string> read_logical_line(preprocessor_context& ctx) {
     std::string line;
+    if (!read_logical_line(ctx, line)) return std::nullopt;
+    return line;
+}
+
+bool read_logical_line(preprocessor_context& ctx, std::string& line) {
+    line.clear();
     int joined = 0;
     auto finish = [&]() {
         ctx.output.append(static_cast<std::size_t>(joined), '\n');
-        return line;
+        return true;
     };
     for (;;) {
         file_level& at = ctx.level();
         bool got_chars = false;
         bool line_end = false;
         bool truncated = false;
-        while (at.pos < at.data.size()) {
-            char c = at.data[at.pos++];
-            if (c == '\n') {
-                line_end = true;
-                break;
-            }
-            got_chars = true;
-            if (truncated) continue;
-            line.push_back(c);
-            if (line.size() == max_line_length) {
+        if (at.pos < at.data.size()) {
+            // The physical line is taken in one piece, up to the length at
+            // which it is cut.
+            std::string_view rest = std::string_view(at.data).substr(at.pos);
+            std::size_t length = rest.find('\n');
+            line_end = length != std::string_view::npos;
+            if (!line_end) length = rest.size();
+            at.pos += line_end ? length + 1 : length;
+            got_chars = length > 0;
+            const std::size_t room = max_line_length - line.size();
+            line.append(rest.substr(0, length < room ? length : room));
+            if (length >= room) {
                 report(ctx, msg::line_too_long);
                 truncated = true;
             }
@@ -115,7 +125,7 @@ std::optional<std::string> read_logical_line(preprocessor_context& ctx) {
             return finish();
         }
         if (!line.empty() || joined > 0) return finish();
-        if (ctx.levels.size() == 1) return std::nullopt;
+        if (ctx.levels.size() == 1) return false;
         end_include(ctx);
     }
 }

@@ -23,5 +23,7 @@ std::optional<std::string> load_file(const std::string& path);
 // joined to it by a final backslash, and closes included files as they end
 // (writing their end markers). Nothing at the end of the source.
 std::optional<std::string> read_logical_line(preprocessor_context& ctx);
+// The same into line, whose storage is reused; false at the end.
+bool read_logical_line(preprocessor_context& ctx, std::string& line);
 
 }  // namespace kasm

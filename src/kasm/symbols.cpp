@@ -21,6 +21,18 @@ std::string significant(std::string name) {
     return name;
 }
 
+std::size_t filter_bit(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return (name.size() * 977u + first * 31u + last) & 4095u;
+}
+
+void enter(preprocessor_context& ctx, const std::string& name, sym_entry entry) {
+    ctx.name_filter.set(filter_bit(name));
+    ctx.symbols.emplace(name, std::move(entry));
+}
+
 void install(preprocessor_context& ctx, const std::string& name, int param_count, text16 text) {
     bkt_map(ctx, name);
     auto found = ctx.symbols.find(name);
@@ -36,7 +48,7 @@ void install(preprocessor_context& ctx, const std::string& name, int param_count
         report(ctx, msg::redefined, name);
         ctx.symbols.erase(found);
     }
-    ctx.symbols.emplace(name, sym_entry{name, param_count, false, std::move(text)});
+    enter(ctx, name, sym_entry{name, param_count, false, std::move(text)});
 }
 
 // The operand of # or ## at pos: its parameter mark, or nothing after the
@@ -123,8 +135,13 @@ int bkt_map(preprocessor_context& ctx, const std::string& name) {
 }
 
 sym_entry* lookup(preprocessor_context& ctx, const std::string& name) {
-    auto found = ctx.symbols.find(significant(name));
+    auto found = ctx.symbols.find(std::string_view(name).substr(0, name_length));
     return found == ctx.symbols.end() ? nullptr : &found->second;
+}
+
+bool is_defined(const preprocessor_context& ctx, std::string_view name) {
+    name = name.substr(0, name_length);
+    return ctx.name_filter.test(filter_bit(name)) && ctx.symbols.find(name) != ctx.symbols.end();
 }
 
 void define(preprocessor_context& ctx, const text16& t, std::size_t pos) {
@@ -179,7 +196,7 @@ void predefine(preprocessor_context& ctx, const std::tm& when) {
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int month = when.tm_mon >= 0 && when.tm_mon < 12 ? when.tm_mon : 0;
     auto add = [&](const char* name, const std::string& text) {
-        ctx.symbols.emplace(name, sym_entry{name, 0, false, widen(text)});
+        enter(ctx, name, sym_entry{name, 0, false, widen(text)});
     };
     add("__DATE__", vsx::format_text("\"%s %2d %04d\"", months[month], when.tm_mday, when.tm_year + 1900));
     add("__TIME__", vsx::format_text("\"%02d:%02d:%02d\"", when.tm_hour, when.tm_min, when.tm_sec));

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "kasm/context.hpp"
 #include "kasm/text.hpp"
@@ -17,6 +18,7 @@ int bkt_map(preprocessor_context& ctx, const std::string& name);
 
 // The symbol of that name (cut to its significant length), or nothing.
 sym_entry* lookup(preprocessor_context& ctx, const std::string& name);
+bool is_defined(const preprocessor_context& ctx, std::string_view name);
 
 // Defines a macro from the operand text of a #define line (or of -D),
 // starting at pos.

@@ -1,18 +1,31 @@
 #include "kmac/arithmetic.hpp"
 
-#include "common/format.hpp"
+#include <array>
+#include <charconv>
 
 namespace kmac {
 
 std::string printed_number(std::int32_t value, radix base) {
-    // The values are 32 bits wide however wide long is here.
+    // The values are 32 bits wide however wide long is here: "0x%lx" of the
+    // bits, "O#%lo" of the bits, "%ld" of the value, written without printf
+    // (it is called for every number of the input).
     auto bits = static_cast<std::uint32_t>(value);
+    std::string out;
+    std::array<char, 16> digits{};
+    std::to_chars_result end{};
     switch (base) {
-        case radix::hexadecimal: return vsx::format_text("0x%lx", static_cast<unsigned long>(bits));
-        case radix::octal: return vsx::format_text("O#%lo", static_cast<unsigned long>(bits));
-        case radix::decimal: break;
+        case radix::hexadecimal:
+            out = "0x";
+            end = std::to_chars(digits.data(), digits.data() + digits.size(), bits, 16);
+            break;
+        case radix::octal:
+            out = "O#";
+            end = std::to_chars(digits.data(), digits.data() + digits.size(), bits, 8);
+            break;
+        case radix::decimal: end = std::to_chars(digits.data(), digits.data() + digits.size(), value); break;
     }
-    return vsx::format_text("%ld", static_cast<long>(value));
+    out.append(digits.data(), end.ptr);
+    return out;
 }
 
 }  // namespace kmac

@@ -76,12 +76,20 @@ public:
                     break;
                 case token_kind::kw_endmacro: report(context_, msg::endmacro_outside_definition); break;
                 case token_kind::kw_local: report(context_, msg::local_outside_definition); break;
-                default: context_.app.write(printed_form(t)); break;
+                default: write_printed(t); break;
             }
         }
     }
 
 private:
+    // printed_form(t) to the .app, without a copy of a token written as read.
+    void write_printed(const token& t) {
+        if (t.kind == token_kind::number || t.kind == token_kind::constant || t.kind == token_kind::placeholder)
+            context_.app.write(printed_form(t));
+        else
+            context_.app.write(t.text);
+    }
+
     token next() {
         if (pending_) {
             token t = std::move(*pending_);

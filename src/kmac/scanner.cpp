@@ -149,7 +149,13 @@ token scanner::next() {
         char following = at + 1 < text.size() ? text[at + 1] : '\0';
         switch (c) {
             case ' ':
-            case '\t':
+            case '\t': {
+                // A run of blanks is copied at once.
+                std::size_t stop = at + 1;
+                while (stop < text.size() && (text[stop] == ' ' || text[stop] == '\t')) ++stop;
+                copy_through(stop);
+                continue;
+            }
             case '\n': copy_through(at + 1); continue;
             case '!': {
                 // A comment to the line end; on a last line without one, to the end of the input.

@@ -3,11 +3,13 @@
 namespace kmac {
 
 const constant_entry* symbol_tables::find_constant(const std::string& name) const {
+    if (constants_.empty()) return nullptr;
     auto found = constants_.find(name);
     return found == constants_.end() ? nullptr : &found->second;
 }
 
 std::optional<std::size_t> symbol_tables::find_macro(const std::string& name) const {
+    if (macro_index_.empty()) return std::nullopt;
     auto found = macro_index_.find(name);
     if (found == macro_index_.end()) return std::nullopt;
     return found->second;

@@ -111,19 +111,28 @@ bool same_keyword(std::string_view name, std::string_view keyword_name) {
 }
 
 struct keyword_table {
-    // Index + 1 into keyword_list; 0 is an empty slot.
-    std::array<std::uint16_t, keyword_slots> slots{};
+    // Bit n of first_letters[length]: some keyword of that length begins
+    // with the letter 'A' + n. Most names of a program fail this test.
+    std::array<std::uint32_t, longest_keyword + 1> first_letters{};
+    struct slot {
+        std::uint32_t hash = 0;
+        std::uint16_t row = 0;  // index + 1 into keyword_list; 0 is an empty slot
+    };
+    std::array<slot, keyword_slots> slots{};
 
     keyword_table() {
         for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
-            std::size_t at = keyword_hash(keyword_list[row].name) >> 22;
+            const std::string_view name = keyword_list[row].name;
+            if (name[0] >= 'A' && name[0] <= 'Z') first_letters[name.size()] |= 1u << (name[0] - 'A');
+            const std::uint32_t hash = keyword_hash(name);
+            std::size_t at = hash >> 22;
             bool present = false;
-            while (slots[at] != 0) {
+            while (slots[at].row != 0) {
                 // A name already present keeps its first entry.
-                if (keyword_list[slots[at] - 1u].name == keyword_list[row].name) present = true;
+                if (keyword_list[slots[at].row - 1u].name == keyword_list[row].name) present = true;
                 at = (at + 1) & (keyword_slots - 1);
             }
-            if (!present) slots[at] = static_cast<std::uint16_t>(row + 1);
+            if (!present) slots[at] = slot{hash, static_cast<std::uint16_t>(row + 1)};
         }
     }
 };
@@ -132,12 +141,15 @@ struct keyword_table {
 
 std::optional<keyword> find_keyword(std::string_view name) {
     static const keyword_table table;
-    if (name.size() > longest_keyword) return std::nullopt;
-    std::size_t at = keyword_hash(name) >> 22;
-    while (std::uint16_t slot = table.slots[at]) {
-        const keyword_row& row = keyword_list[slot - 1u];
+    if (name.empty() || name.size() > longest_keyword) return std::nullopt;
+    const char first = upper(name[0]);
+    if (first < 'A' || first > 'Z' || !(table.first_letters[name.size()] & (1u << (first - 'A')))) return std::nullopt;
+    const std::uint32_t hash = keyword_hash(name);
+    std::size_t at = hash >> 22;
+    for (; table.slots[at].row != 0; at = (at + 1) & (keyword_slots - 1)) {
+        if (table.slots[at].hash != hash) continue;
+        const keyword_row& row = keyword_list[table.slots[at].row - 1u];
         if (same_keyword(name, row.name)) return keyword{row.cls, row.value};
-        at = (at + 1) & (keyword_slots - 1);
     }
     return std::nullopt;
 }

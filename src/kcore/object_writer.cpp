@@ -22,7 +22,14 @@ void append_field(std::string& line, char tag, std::uint32_t value, int digits) 
 }  // namespace
 
 void object_writer::flush_to(output& out) {
-    if (out.file) out.text += line_;
+    if (out.file) {
+        if (out.text.capacity() < piece_size) out.text.reserve(piece_size);
+        out.text += line_;
+        if (out.text.size() >= piece_size - 256) {
+            std::fwrite(out.text.data(), 1, out.text.size(), out.file);
+            out.text.clear();
+        }
+    }
     line_.clear();
 }
 

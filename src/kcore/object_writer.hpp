@@ -48,8 +48,10 @@ enum class init_kind { init, init24 };
 enum class init_reference_kind { pointer, length, b_reference };
 
 // Writes the records of the three object files. Each operation adds one
-// record or one field kind to one of the files' texts; write_out() writes
-// each text to its file with one call.
+// record or one field kind to one of the files' texts; a text goes to its
+// file in pieces of piece_size and at write_out(), so memory stays small
+// and nothing grows by copying. (The files are removed when the module
+// fails, so what reached them early does not matter then.)
 class object_writer {
 public:
     void attach(std::FILE* obj, std::FILE* cde, std::FILE* init) {
@@ -96,6 +98,7 @@ public:
     void write_out();
 
 private:
+    static constexpr std::size_t piece_size = std::size_t{1} << 18;
     struct output {
         std::FILE* file = nullptr;
         std::string text;

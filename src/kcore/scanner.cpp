@@ -2,6 +2,8 @@
 
 #include "kcore/listing.hpp"
 
+#include <array>
+
 namespace kcore {
 namespace {
 
@@ -37,9 +39,16 @@ std::int32_t wrap_add(std::int32_t value, std::int32_t add) {
 }
 
 // Identifier characters after the first.
-bool is_identifier_char(char c) {
-    return is_letter(c) || is_digit(c) || c == '_' || c == '!' || c == '#' || c == '$' || c == '@' || c == '~';
-}
+constexpr std::array<bool, 256> identifier_chars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                             (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '#' ||
+                                             c == '$' || c == '@' || c == '~';
+    return table;
+}();
+
+bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -219,6 +228,12 @@ void scanner::next(token& t) {
             }
         }
         char c = in[pos_];
+        if (c == ' ' || c == '\t') {
+            // Blank runs are common; they skip without the dispatch below.
+            do ++pos_;
+            while (pos_ < in.size() && (in[pos_] == ' ' || in[pos_] == '\t'));
+            continue;
+        }
         switch (c) {
         case '\n':
             ++pos_;

@@ -29,7 +29,7 @@ struct instruction_state {
 struct slot_text {
     std::size_t part;
     operand_slot slot;
-    std::string text;
+    std::string_view text;  // a view into the scanner's text
 };
 
 // The emission step that ends every instruction statement: the word is

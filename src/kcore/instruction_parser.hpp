@@ -53,7 +53,7 @@ private:
     bool expect(int cls, unsigned id);
     void note(operand_slot slot) { texts_.push_back({part_, slot, cur().text}); }
     std::optional<dsp_register> register_operand(operand_slot slot, unsigned id);
-    std::string text_of(const rejection& r) const;
+    std::string_view text_of(const rejection& r) const;
     bool finish(const decoded_instruction& instruction);
 
     // Program flow and control (instruction_statements.cpp).

@@ -53,7 +53,13 @@ bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned c
 }  // namespace
 
 scanner::scanner(assembler_context& ctx, std::string input)
-    : ctx_(ctx), in_(without_carriage_returns(std::move(input))) {}
+    : ctx_(ctx), in_(without_carriage_returns(std::move(input))) {
+    if (!ctx_.opts.case_sensitive) {
+        upper_in_ = in_;
+        for (char& c : upper_in_)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+}
 
 std::size_t scanner::line_end_from(std::size_t i) const {
     std::size_t end = in_.find('\n', i);
@@ -171,17 +177,15 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
     t.cls = tok_constant;
     t.value = static_cast<std::int32_t>(value);
     t.radix = radix_base != 10;
-    t.text.assign(in_, pos_, length);
+    t.text = std::string_view(in_).substr(pos_, length);
     pos_ += length;
 }
 
 void scanner::identifier(token& t, std::size_t length) {
     // Significant to 32 characters.
-    t.text.assign(in_, pos_, length < 32 ? length : 32);
+    const std::string& source = ctx_.opts.case_sensitive ? in_ : upper_in_;
+    t.text = std::string_view(source).substr(pos_, length < 32 ? length : 32);
     pos_ += length;
-    if (!ctx_.opts.case_sensitive)
-        for (char& c : t.text)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     // Keywords are found in any case.
     if (std::optional<keyword> kw = find_keyword(t.text)) {
         t.cls = kw->cls;
@@ -201,7 +205,7 @@ void scanner::next(token& t) {
     while (true) {
         if (pos_ >= in.size()) {
             t.cls = tok_end;
-            t.text.clear();
+            t.text = {};
             return;
         }
         if (in_comment_) {
@@ -271,7 +275,7 @@ void scanner::next(token& t) {
             std::size_t stop = in.find_first_of("'\n", pos_ + 1);
             if (stop != std::string_view::npos && in[stop] == '\'') {
                 t.cls = tok_string;
-                t.text.assign(in, pos_, stop + 1 - pos_);
+                t.text = in.substr(pos_, stop + 1 - pos_);
                 pos_ = stop + 1;
                 return;
             }
@@ -282,14 +286,14 @@ void scanner::next(token& t) {
             std::size_t stop = in.find_first_of(">\n", pos_ + 1);
             if (stop != std::string_view::npos && in[stop] == '>') {
                 t.cls = tok_file_name;
-                t.text.assign(in, pos_, stop + 1 - pos_);
+                t.text = in.substr(pos_, stop + 1 - pos_);
                 std::string_view inner = in.substr(pos_ + 1, stop - pos_ - 1);
                 std::size_t from = inner.find_first_not_of(" \t");
                 if (from == std::string_view::npos) {
-                    t.file.clear();
+                    t.file = {};
                 } else {
                     std::size_t to = inner.find_first_of(" \t", from);
-                    t.file.assign(inner.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+                    t.file = inner.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
                 }
                 pos_ = stop + 1;
                 return;
@@ -353,7 +357,7 @@ void scanner::next(token& t) {
             return;
         }
         t.cls = static_cast<unsigned char>(c);
-        t.text.assign(1, c);
+        t.text = in.substr(pos_, 1);
         ++pos_;
         return;
     }

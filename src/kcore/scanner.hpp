@@ -14,8 +14,11 @@ struct token {
     std::int32_t value = 0;    // constants and keywords
     bool radix = false;        // constants: written in hex, octal or binary
     symbol_id sym = -1;        // identifiers
-    std::string text;          // the text messages quote
-    std::string file;          // file-name tokens: the first word between the brackets
+    // The text messages quote and the file name of a file-name token (the
+    // first word between the brackets): views into the scanner's text, valid
+    // while the scanner lives.
+    std::string_view text;
+    std::string_view file;
 };
 
 // Turns the source text into tokens, consuming the line markers and keeping
@@ -29,6 +32,9 @@ public:
 private:
     assembler_context& ctx_;
     std::string in_;
+    // The text with its letters in capitals, for the names of a source that
+    // is not case-sensitive; empty otherwise.
+    std::string upper_in_;
     std::size_t pos_ = 0;
     bool in_comment_ = false;
 

@@ -119,9 +119,11 @@ struct keyword_table {
         std::uint16_t row = 0;  // index + 1 into keyword_list; 0 is an empty slot
     };
     std::array<slot, keyword_slots> slots{};
+    std::array<keyword, std::size(keyword_list)> values{};
 
     keyword_table() {
         for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
+            values[row] = keyword{keyword_list[row].cls, keyword_list[row].value};
             const std::string_view name = keyword_list[row].name;
             if (name[0] >= 'A' && name[0] <= 'Z') first_letters[name.size()] |= 1u << (name[0] - 'A');
             const std::uint32_t hash = keyword_hash(name);
@@ -139,18 +141,23 @@ struct keyword_table {
 
 }  // namespace
 
-std::optional<keyword> find_keyword(std::string_view name) {
+const keyword* keyword_of(std::string_view name) {
     static const keyword_table table;
-    if (name.empty() || name.size() > longest_keyword) return std::nullopt;
+    if (name.empty() || name.size() > longest_keyword) return nullptr;
     const char first = upper(name[0]);
-    if (first < 'A' || first > 'Z' || !(table.first_letters[name.size()] & (1u << (first - 'A')))) return std::nullopt;
+    if (first < 'A' || first > 'Z' || !(table.first_letters[name.size()] & (1u << (first - 'A')))) return nullptr;
     const std::uint32_t hash = keyword_hash(name);
     std::size_t at = hash >> 22;
     for (; table.slots[at].row != 0; at = (at + 1) & (keyword_slots - 1)) {
         if (table.slots[at].hash != hash) continue;
-        const keyword_row& row = keyword_list[table.slots[at].row - 1u];
-        if (same_keyword(name, row.name)) return keyword{row.cls, row.value};
+        const std::size_t row = table.slots[at].row - 1u;
+        if (same_keyword(name, keyword_list[row].name)) return &table.values[row];
     }
+    return nullptr;
+}
+
+std::optional<keyword> find_keyword(std::string_view name) {
+    if (const keyword* found = keyword_of(name)) return *found;
     return std::nullopt;
 }
 

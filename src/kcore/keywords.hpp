@@ -163,5 +163,8 @@ struct keyword {
 // Looks up a name in the keyword table; lower-case letters match their
 // capitals.
 std::optional<keyword> find_keyword(std::string_view upper_name);
+// The same as a pointer into the table (nullptr: no keyword), for the
+// scanner, which asks for every name it reads.
+const keyword* keyword_of(std::string_view name);
 
 }  // namespace kcore

@@ -4,7 +4,10 @@ namespace kcore {
 
 void append_hex(std::string& out, std::uint32_t value, int digits) {
     static constexpr char hex_digits[] = "0123456789ABCDEF";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex_digits[(value >> shift) & 0xFu];
+    if (digits <= 0) return;
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(digits));
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "kcore/listing.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace kcore {
@@ -53,12 +54,20 @@ bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned c
 }  // namespace
 
 scanner::scanner(assembler_context& ctx, std::string input)
-    : ctx_(ctx), in_(without_carriage_returns(std::move(input))) {
-    if (!ctx_.opts.case_sensitive) {
-        upper_in_ = in_;
-        for (char& c : upper_in_)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    : ctx_(ctx), in_(without_carriage_returns(std::move(input))) {}
+
+std::string_view scanner::capitalised(std::string_view name) {
+    auto small = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (std::none_of(name.begin(), name.end(), small)) return name;
+    constexpr std::size_t piece = std::size_t{1} << 16;
+    if (capitals_.empty() || capitals_.back().size() + name.size() > capitals_.back().capacity()) {
+        capitals_.emplace_back();
+        capitals_.back().reserve(piece > name.size() ? piece : name.size());
     }
+    std::string& into = capitals_.back();
+    const std::size_t at = into.size();
+    for (char c : name) into += small(c) ? static_cast<char>(c - 'a' + 'A') : c;
+    return std::string_view(into).substr(at, name.size());
 }
 
 std::size_t scanner::line_end_from(std::size_t i) const {
@@ -183,11 +192,11 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
 
 void scanner::identifier(token& t, std::size_t length) {
     // Significant to 32 characters.
-    const std::string& source = ctx_.opts.case_sensitive ? in_ : upper_in_;
-    t.text = std::string_view(source).substr(pos_, length < 32 ? length : 32);
+    t.text = std::string_view(in_).substr(pos_, length < 32 ? length : 32);
+    if (!ctx_.opts.case_sensitive) t.text = capitalised(t.text);
     pos_ += length;
     // Keywords are found in any case.
-    if (std::optional<keyword> kw = find_keyword(t.text)) {
+    if (const keyword* kw = keyword_of(t.text)) {
         t.cls = kw->cls;
         t.value = kw->value;
         return;

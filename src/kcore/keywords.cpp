@@ -123,7 +123,7 @@ struct keyword_table {
 
     keyword_table() {
         for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
-            values[row] = keyword{keyword_list[row].cls, keyword_list[row].value};
+            values[row] = keyword{keyword_list[row].cls, keyword_list[row].value, keyword_list[row].name};
             const std::string_view name = keyword_list[row].name;
             if (name[0] >= 'A' && name[0] <= 'Z') first_letters[name.size()] |= 1u << (name[0] - 'A');
             const std::uint32_t hash = keyword_hash(name);

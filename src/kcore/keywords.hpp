@@ -158,6 +158,7 @@ enum token_class : std::uint16_t {
 struct keyword {
     token_class cls;
     std::int32_t value;
+    std::string_view name;  // in capitals, as the table writes it
 };
 
 // Looks up a name in the keyword table; lower-case letters match their

@@ -2,7 +2,6 @@
 
 #include "kcore/listing.hpp"
 
-#include <algorithm>
 #include <array>
 
 namespace kcore {
@@ -23,16 +22,15 @@ bool starts_with(std::string_view text, std::size_t at, std::string_view prefix)
 }
 
 // A text-mode reader turns CR LF into LF.
-std::string without_carriage_returns(std::string text) {
+void drop_carriage_returns(std::string& text) {
     std::size_t first = text.find('\r');
-    if (first == std::string::npos) return text;
+    if (first == std::string::npos) return;
     std::size_t out = first;
     for (std::size_t i = first; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         text[out++] = text[i];
     }
     text.resize(out);
-    return text;
 }
 
 std::int32_t wrap_add(std::int32_t value, std::int32_t add) {
@@ -54,20 +52,8 @@ bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned c
 }  // namespace
 
 scanner::scanner(assembler_context& ctx, std::string input)
-    : ctx_(ctx), in_(without_carriage_returns(std::move(input))) {}
-
-std::string_view scanner::capitalised(std::string_view name) {
-    auto small = [](char c) { return c >= 'a' && c <= 'z'; };
-    if (std::none_of(name.begin(), name.end(), small)) return name;
-    constexpr std::size_t piece = std::size_t{1} << 16;
-    if (capitals_.empty() || capitals_.back().size() + name.size() > capitals_.back().capacity()) {
-        capitals_.emplace_back();
-        capitals_.back().reserve(piece > name.size() ? piece : name.size());
-    }
-    std::string& into = capitals_.back();
-    const std::size_t at = into.size();
-    for (char c : name) into += small(c) ? static_cast<char>(c - 'a' + 'A') : c;
-    return std::string_view(into).substr(at, name.size());
+    : ctx_(ctx), in_(std::move(input)) {
+    drop_carriage_returns(in_);
 }
 
 std::size_t scanner::line_end_from(std::size_t i) const {
@@ -192,18 +178,22 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
 
 void scanner::identifier(token& t, std::size_t length) {
     // Significant to 32 characters.
-    t.text = std::string_view(in_).substr(pos_, length < 32 ? length : 32);
-    if (!ctx_.opts.case_sensitive) t.text = capitalised(t.text);
+    const std::string_view name = std::string_view(in_).substr(pos_, length < 32 ? length : 32);
+    const bool exact = ctx_.opts.case_sensitive;
     pos_ += length;
-    // Keywords are found in any case.
-    if (const keyword* kw = keyword_of(t.text)) {
+    // Keywords are found in any case. Without case sensitivity the text is
+    // the name in capitals: the keyword's own, or the symbol table's (whose
+    // entries never move).
+    if (const keyword* kw = keyword_of(name)) {
         t.cls = kw->cls;
         t.value = kw->value;
+        t.text = exact ? name : kw->name;
         return;
     }
     t.cls = tok_symbol;
     t.value = 0;
-    t.sym = ctx_.symbols.intern(t.text);
+    t.sym = exact ? ctx_.symbols.intern(name) : ctx_.symbols.intern_capitalised(name);
+    t.text = exact ? name : std::string_view(ctx_.symbols[t.sym].name);
 }
 
 void scanner::next(token& t) {
@@ -233,7 +223,8 @@ void scanner::next(token& t) {
         }
         if (pos_ == 0 || in[pos_ - 1] == '\n') {
             // Debugger lines of the C tools: skipped, and not counted as lines.
-            if (starts_with(in, pos_, "\t.def") || starts_with(in, pos_, "\t.ln") || starts_with(in, pos_, " .ln")) {
+            if ((in[pos_] == '\t' || in[pos_] == ' ') && pos_ + 1 < in.size() && in[pos_ + 1] == '.' &&
+                (starts_with(in, pos_, "\t.def") || starts_with(in, pos_, "\t.ln") || starts_with(in, pos_, " .ln"))) {
                 if (ctx_.lister) ctx_.lister->skipped_line();
                 std::size_t end = line_end_from(pos_);
                 pos_ = end < in.size() ? end + 1 : end;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "kcore/assembler_context.hpp"
 #include "kcore/keywords.hpp"
@@ -33,10 +32,6 @@ public:
 private:
     assembler_context& ctx_;
     std::string in_;
-    // Names with small letters, capitalised for a source that is not
-    // case-sensitive. Each piece is reserved once and never grows past its
-    // capacity, so the views into it stay valid.
-    std::vector<std::string> capitals_;
     std::size_t pos_ = 0;
     bool in_comment_ = false;
 
@@ -46,7 +41,6 @@ private:
     bool marker();
     void constant(token& t, std::size_t length, int radix_base, std::size_t digits_from);
     void identifier(token& t, std::size_t length);
-    std::string_view capitalised(std::string_view name);
 };
 
 }  // namespace kcore

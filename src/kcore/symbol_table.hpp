@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
 
     // The entry of name, entered as fresh when it is not there yet.
     symbol_id intern(std::string_view name);
+    // intern() of name in capitals, without making the capitalised copy
+    // unless the name is new.
+    symbol_id intern_capitalised(std::string_view name);
 
     symbol& operator[](symbol_id id) { return entries_[static_cast<std::size_t>(id)]; }
     const symbol& operator[](symbol_id id) const { return entries_[static_cast<std::size_t>(id)]; }
@@ -45,12 +49,13 @@ private:
         std::uint32_t hash = 0;
         symbol_id id = -1;  // -1: empty
     };
-    std::vector<symbol> entries_;
+    std::deque<symbol> entries_;  // a deque: entries (and their names' storage) never move
     std::vector<symbol_id> next_in_bucket_;
     std::array<symbol_id, bucket_count> heads_ = make_empty_heads();
     std::vector<index_slot> index_;  // a power of two of slots, at most half full
 
-    static std::uint32_t hash_of(std::string_view name);
+    template <bool capitalise>
+    symbol_id find_or_add(std::string_view name);
     void grow_index();
 
     static std::array<symbol_id, bucket_count> make_empty_heads() {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -55,6 +56,9 @@ std::optional<std::string> load_file(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string raw;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        raw.reserve(static_cast<std::size_t>(info.st_size));
     std::vector<char> chunk(1 << 16);
     for (;;) {
         ssize_t got = ::read(fd, chunk.data(), chunk.size());
@@ -67,6 +71,8 @@ std::optional<std::string> load_file(const std::string& path) {
         raw.append(chunk.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
+    // Most sources hold no carriage return and no "??": no decoded copy.
+    if (raw.find('\r') == std::string::npos && raw.find("??") == std::string::npos) return raw;
     return decode_source(raw);
 }
 

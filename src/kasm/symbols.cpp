@@ -135,7 +135,9 @@ int bkt_map(preprocessor_context& ctx, const std::string& name) {
 }
 
 sym_entry* lookup(preprocessor_context& ctx, const std::string& name) {
-    auto found = ctx.symbols.find(std::string_view(name).substr(0, name_length));
+    const std::string_view key = std::string_view(name).substr(0, name_length);
+    if (!ctx.name_filter.test(filter_bit(key))) return nullptr;
+    auto found = ctx.symbols.find(key);
     return found == ctx.symbols.end() ? nullptr : &found->second;
 }
 

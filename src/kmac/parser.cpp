@@ -65,7 +65,10 @@ public:
 
     void parse_all() {
         for (;;) {
-            token t = next();
+            // At the top level the scanner writes the tokens that are only
+            // written back (names that are no macro or constant, single
+            // punctuation characters) itself.
+            token t = pending_ ? next() : scanner_.next(true);
             switch (t.kind) {
                 case token_kind::end: return;
                 case token_kind::kw_macro: macro_definition(); break;

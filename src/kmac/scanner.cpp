@@ -101,7 +101,7 @@ token scanner::identifier(std::size_t start, std::size_t end) {
     return token{token_kind::identifier, std::move(text)};
 }
 
-token scanner::next() {
+token scanner::next(bool write_plain) {
     for (;;) {
         input_file& file = context_.inputs.current();
         const std::string& text = file.text;
@@ -116,6 +116,15 @@ token scanner::next() {
             token t{kind, text.substr(at, length)};
             at += length;
             return t;
+        };
+        // A number written back at the top level: its printed form.
+        auto plain_number = [&](std::size_t digits_start, unsigned base, radix printed) {
+            std::uint32_t value = 0;
+            std::size_t end = digits_start;
+            for (int digit; end < text.size() && (digit = digit_value(text[end], base)) >= 0; ++end)
+                value = value * base + static_cast<std::uint32_t>(digit);
+            context_.app.write(printed_number(static_cast<std::int32_t>(value), printed));
+            at = end;
         };
         auto number = [&](std::size_t digits_start, unsigned base, radix printed) {
             std::uint32_t value = 0;
@@ -149,14 +158,23 @@ token scanner::next() {
         char following = at + 1 < text.size() ? text[at + 1] : '\0';
         switch (c) {
             case ' ':
-            case '\t': {
-                // A run of blanks is copied at once.
-                std::size_t stop = at + 1;
-                while (stop < text.size() && (text[stop] == ' ' || text[stop] == '\t')) ++stop;
-                copy_through(stop);
+            case '\t':
+            case '\n': {
+                // A run of blanks and line ends is copied at once, each line
+                // end counted.
+                std::size_t stop = at;
+                int lines = 0;
+                for (; stop < text.size(); ++stop) {
+                    if (text[stop] == '\n')
+                        ++lines;
+                    else if (text[stop] != ' ' && text[stop] != '\t')
+                        break;
+                }
+                copy(at, stop);
+                at = stop;
+                context_.inputs.line += lines;
                 continue;
             }
-            case '\n': copy_through(at + 1); continue;
             case '!': {
                 // A comment to the line end; on a last line without one, to the end of the input.
                 std::size_t stop = text.find('\n', at);
@@ -201,16 +219,42 @@ token scanner::next() {
                 return take(token_kind::dot, 1);
             default: break;
         }
-        if (c == '0' && (following == 'x' || following == 'X')) return number(at + 2, 16, radix::hexadecimal);
-        if (is_digit(c)) return number(at, 10, radix::decimal);
+        if (c == '0' && (following == 'x' || following == 'X')) {
+            if (!write_plain) return number(at + 2, 16, radix::hexadecimal);
+            plain_number(at + 2, 16, radix::hexadecimal);
+            continue;
+        }
+        if (is_digit(c)) {
+            if (!write_plain) return number(at, 10, radix::decimal);
+            plain_number(at, 10, radix::decimal);
+            continue;
+        }
         if (is_letter(c)) {
-            if (auto prefix = radix_prefix(c); prefix && following == '#')
-                return number(at + 2, prefix->base, prefix->printed);
+            if (auto prefix = radix_prefix(c); prefix && following == '#') {
+                if (!write_plain) return number(at + 2, prefix->base, prefix->printed);
+                plain_number(at + 2, prefix->base, prefix->printed);
+                continue;
+            }
             std::size_t end = at + 1;
             while (end < text.size() && is_name_char(text[end])) ++end;
+            if (write_plain) {
+                name_.assign(text, at, std::min(end - at, significant_length));
+                if (!context_.case_sensitive)
+                    for (char& n : name_) n = upper(n);
+                if (!context_.symbols.defined(name_)) {
+                    context_.app.write(name_);
+                    at = end;
+                    continue;
+                }
+            }
             token t = identifier(at, end);
             at = end;
             return t;
+        }
+        if (write_plain) {
+            context_.app.put(c);
+            ++at;
+            continue;
         }
         return take(punctuation(c), 1);
     }

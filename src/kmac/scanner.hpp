@@ -12,7 +12,10 @@ class scanner {
 public:
     explicit scanner(macro_context& context) : context_(context) {}
 
-    token next();
+    // With write_plain, a name that is no keyword, macro or constant and a
+    // one-character punctuation token are written to the .app as the
+    // top level would write them, and scanning goes on.
+    token next(bool write_plain = false);
 
 private:
     token identifier(std::size_t start, std::size_t end);
@@ -20,6 +23,7 @@ private:
 
     macro_context& context_;
     bool in_brace_comment_ = false;
+    std::string name_;  // the name being written, reused
 };
 
 }  // namespace kmac

@@ -16,7 +16,7 @@ std::optional<std::size_t> symbol_tables::find_macro(const std::string& name) co
 }
 
 bool symbol_tables::defined(const std::string& name) const {
-    return constants_.contains(name) || macro_index_.contains(name);
+    return (!constants_.empty() && constants_.contains(name)) || (!macro_index_.empty() && macro_index_.contains(name));
 }
 
 void symbol_tables::define_constant(const std::string& name, constant_entry entry) { constants_.emplace(name, entry); }

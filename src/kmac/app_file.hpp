@@ -26,6 +26,12 @@ public:
         buffer_ += text;
         if (buffer_.size() >= piece_size) flush();
     }
+    // The text with its small letters in capitals.
+    void write_capitals(std::string_view text) {
+        if (!file_) return;
+        for (char c : text) buffer_ += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (buffer_.size() >= piece_size) flush();
+    }
     void put(char c) {
         if (!file_) return;
         buffer_ += c;

@@ -101,8 +101,70 @@ token scanner::identifier(std::size_t start, std::size_t end) {
     return token{token_kind::identifier, std::move(text)};
 }
 
+// At the top level most of the text is written back as it is read: blanks
+// and line ends, punctuation, decimal numbers without a leading zero (their
+// printed form is their text) and names that are no macro or constant
+// (folded and cut as their tokens would be). This writes such a stretch in
+// one piece and stops before anything else, which next() then reads.
+void scanner::copy_plain_stretch() {
+    if (in_brace_comment_) return;
+    input_file& file = context_.inputs.current();
+    const std::string& text = file.text;
+    std::size_t& at = file.position;
+    std::size_t unwritten = at;
+    int lines = 0;
+    auto write_up_to = [&](std::size_t end) {
+        if (end > unwritten) context_.app.write(std::string_view(text).substr(unwritten, end - unwritten));
+        unwritten = end;
+    };
+    while (at < text.size()) {
+        const char c = text[at];
+        const char following = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (c == '\n') {
+            ++lines;
+        } else if (c == ' ' || c == '\t') {
+        } else if (is_digit(c)) {
+            if (c == '0' && (is_digit(following) || following == 'x' || following == 'X')) break;
+            std::size_t end = at + 1;
+            while (end < text.size() && is_digit(text[end])) ++end;
+            if (end - at > 9) break;  // it might not print as written
+            at = end;
+            continue;
+        } else if (is_letter(c)) {
+            if (radix_prefix(c) && following == '#') break;
+            std::size_t end = at + 1;
+            while (end < text.size() && is_name_char(text[end])) ++end;
+            const std::string_view name = std::string_view(text).substr(at, std::min(end - at, significant_length));
+            if (!context_.symbols.empty()) {
+                name_.assign(name);
+                if (!context_.case_sensitive)
+                    for (char& n : name_) n = upper(n);
+                if (context_.symbols.defined(name_)) break;
+            }
+            const bool fold = !context_.case_sensitive &&
+                              std::any_of(name.begin(), name.end(), [](char n) { return n >= 'a' && n <= 'z'; });
+            if (fold || name.size() < end - at) {
+                write_up_to(at);
+                if (fold)
+                    context_.app.write_capitals(name);
+                else
+                    context_.app.write(name);
+                unwritten = end;
+            }
+            at = end;
+            continue;
+        } else if (c == '!' || c == '{' || c == '<' || c == '>' || c == '%' || c == '.') {
+            break;
+        }
+        ++at;
+    }
+    write_up_to(at);
+    context_.inputs.line += lines;
+}
+
 token scanner::next(bool write_plain) {
     for (;;) {
+        if (write_plain) copy_plain_stretch();
         input_file& file = context_.inputs.current();
         const std::string& text = file.text;
         std::size_t& at = file.position;

@@ -19,6 +19,7 @@ public:
 
 private:
     token identifier(std::size_t start, std::size_t end);
+    void copy_plain_stretch();
     void copy(std::size_t start, std::size_t end);
 
     macro_context& context_;

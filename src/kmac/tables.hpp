@@ -40,6 +40,7 @@ public:
     const constant_entry* find_constant(const std::string& name) const;
     std::optional<std::size_t> find_macro(const std::string& name) const;
     bool defined(const std::string& name) const;
+    bool empty() const { return constants_.empty() && macro_index_.empty(); }
 
     void define_constant(const std::string& name, constant_entry entry);
     // Gives the index of the new macro.

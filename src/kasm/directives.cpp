@@ -196,37 +196,78 @@ void run_directive(preprocessor_context& ctx, const text16& t, std::size_t pos) 
     }
 }
 
-// True when the line comes out as it went in: no comment open or starting in
-// it, no quote, no directive and no name that is defined. Most source lines
-// are such lines, and the expansion would copy them unit by unit.
-bool copies_unchanged(const preprocessor_context& ctx, std::string_view line) {
+// Writes the line as the preprocessor would when that is simple to see,
+// and gives true: a line whose first word is "!" as it is; otherwise no
+// comment open at its start, no directive and no comment before its first
+// word, no defined name; a comment that ends on the line
+// without nested comment marks becomes one blank, a string that ends on the
+// line without backslashes or doubled quotes is copied. Most source lines
+// are such lines, and the expansion would widen them and copy them unit by
+// unit. Anything else gives false with the output untouched.
+bool write_simple_line(preprocessor_context& ctx, std::string_view line) {
     if (ctx.comment.kind != comment_kind::none || !ctx.active()) return false;
     std::size_t i = 0;
     while (i < line.size() && is_blank(static_cast<unsigned char>(line[i]))) ++i;
-    if (i < line.size() && line[i] == '#') return false;
+    if (i < line.size() && (line[i] == '#' || line[i] == '{' || line.substr(i, 2) == "/*")) return false;
+    std::string& out = ctx.output;
+    if (i < line.size() && line[i] == '!') {
+        // A comment line is written as it is, comments and names included.
+        out.append(line);
+        out += '\n';
+        return true;
+    }
+    const std::size_t out_start = out.size();
+    std::size_t unwritten = 0;
+    auto give_up = [&] {
+        out.resize(out_start);
+        return false;
+    };
+    auto replace = [&](std::size_t from, std::size_t to, std::string_view with) {
+        out.append(line.substr(unwritten, from - unwritten));
+        out.append(with);
+        unwritten = to;
+    };
     while (i < line.size()) {
         const auto c = static_cast<unsigned char>(line[i]);
-        if (c == '{' || c == '"' || c == '\'' || (c == '/' && i + 1 < line.size() && line[i + 1] == '*'))
-            return false;
-        if (is_ident_start(c)) {
+        if (c == '{') {
+            const std::size_t end = line.find('}', i + 1);
+            if (end == std::string_view::npos) return give_up();
+            const std::string_view inner = line.substr(i + 1, end - i - 1);
+            if (inner.find('{') != std::string_view::npos || inner.find("/*") != std::string_view::npos ||
+                inner.find("*/") != std::string_view::npos)
+                return give_up();
+            replace(i, end + 1, " ");
+            i = end + 1;
+        } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '*') {
+            const std::size_t end = line.find("*/", i + 2);
+            if (end == std::string_view::npos) return give_up();
+            if (line.substr(i + 2, end - i - 2).find("/*") != std::string_view::npos) return give_up();
+            replace(i, end + 2, " ");
+            i = end + 2;
+        } else if (c == '"' || c == '\'') {
+            const std::size_t end = line.find(static_cast<char>(c), i + 1);
+            if (end == std::string_view::npos) return give_up();
+            if (line.substr(i + 1, end - i).find('\\') != std::string_view::npos ||
+                line.substr(i + 1, end - i + 1).find("\"\"") != std::string_view::npos)
+                return give_up();
+            i = end + 1;
+        } else if (is_ident_start(c)) {
             const std::size_t start = i;
             while (i < line.size() && is_ident_char(static_cast<unsigned char>(line[i]))) ++i;
-            if (is_defined(ctx, line.substr(start, i - start))) return false;
-            continue;
+            if (is_defined(ctx, line.substr(start, i - start))) return give_up();
+        } else {
+            ++i;
         }
-        ++i;
     }
+    out.append(line.substr(unwritten));
+    out += '\n';
     return true;
 }
 
 }  // namespace
 
 void process_line(preprocessor_context& ctx, const std::string& line) {
-    if (copies_unchanged(ctx, line)) {
-        ctx.output += line;
-        ctx.output += '\n';
-        return;
-    }
+    if (write_simple_line(ctx, line)) return;
     text16 t = widen(line);
     bool begins_in_comment = ctx.comment.kind != comment_kind::none;
 

@@ -1,5 +1,7 @@
 #include "kcore/object_writer.hpp"
 
+#include <cstring>
+
 namespace kcore {
 
 void append_hex(std::string& out, std::uint32_t value, int digits) {
@@ -152,21 +154,45 @@ void object_writer::external(std::string_view name) {
 }
 
 void object_writer::instruction(std::uint32_t word, const code_reference& reference) {
-    line_ = "$c";
-    append_hex(line_, word, 6);
-    if (!reference.name.empty()) {
-        line_ += " .u";
-        line_ += reference.name;
-        line_ += " ,f04";
+    // One record per instruction word: its length is known before it is
+    // written, so it is written in place into the code file's text.
+    if (!cde_.file) return;
+    const bool named = !reference.name.empty();
+    const std::string_view tail = reference.b_reference ? " ,b \n" : " \n";
+    const std::size_t length = 8 + (named ? 8 + reference.name.size() : 0) + (reference.page ? 7 : 0) +
+                               (reference.offset != 0 ? 7 : 0) + (reference.length ? 5 : 0) + tail.size();
+    std::string& out = cde_.text;
+    if (out.capacity() < piece_size) out.reserve(piece_size);
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* at = out.data() + start;
+    auto put = [&](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    auto put_hex = [&](std::uint32_t value, std::size_t digits) {
+        static constexpr char hex_digits[] = "0123456789ABCDEF";
+        for (std::size_t i = digits; i-- > 0; value >>= 4) at[i] = hex_digits[value & 0xFu];
+        at += digits;
+    };
+    put("$c");
+    put_hex(word, 6);
+    if (named) {
+        put(" .u");
+        put(reference.name);
+        put(" ,f04");
     }
-    if (reference.page) line_ += " ,s0000";
+    if (reference.page) put(" ,s0000");
     if (reference.offset != 0) {
-        line_ += " ,o";
-        append_hex(line_, bits(reference.offset), 4);
+        put(" ,o");
+        put_hex(bits(reference.offset), 4);
     }
-    if (reference.length) line_ += " ,l \n";
-    line_ += reference.b_reference ? " ,b \n" : " \n";
-    flush_to(cde_);
+    if (reference.length) put(" ,l \n");
+    put(tail);
+    if (out.size() >= piece_size - 256) {
+        std::fwrite(out.data(), 1, out.size(), cde_.file);
+        out.clear();
+    }
 }
 
 void object_writer::init_begin(init_kind kind, std::string_view name, std::int32_t start_index) {

@@ -4,7 +4,7 @@
 
 #include "klink/architecture.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -107,7 +107,7 @@ segment read_segment_line(link_context& ctx, std::string_view line) {
 void load_architecture(link_context& ctx) {
     architecture_settings& a = ctx.arch();
     file_handle file(std::fopen(ctx.names.architecture.c_str(), "rb"));
-    if (!file) report(ctx, severity::fatal, 6, {ctx.names.architecture});
+    if (!file) report(ctx, msg::cannot_open_architecture, {ctx.names.architecture});
     ctx.segments.clear();
     a.booting = false;
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "common/format.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
 #include "klink/record_fields.hpp"
 #include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -117,7 +117,7 @@ void fix_code_word(link_context& ctx, image_pass& pass, std::string_view line) {
     if (value < 0 || value > what.limit) {
         value = 0;
         if (!ctx.group_mode) {
-            report(ctx, severity::warning, 52,
+            report(ctx, msg::offset_out_of_range,
                    {name, pass.module == none ? std::string() : ctx.tables.symbols[pass.module].name});
             ctx.link_error = true;
         }

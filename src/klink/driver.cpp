@@ -16,11 +16,11 @@
 #include "klink/library_files.hpp"
 #include "klink/library_search.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/options.hpp"
 #include "klink/overlays.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 #include "klink/resolution.hpp"
 #include "klink/symbol_file.hpp"
 
@@ -61,9 +61,14 @@ int link_once(link_context& ctx, const options_source& options) {
     } catch (const link_abort&) {
     } catch (const std::bad_alloc&) {
         try {
-            report(ctx, severity::fatal, 5);
+            report(ctx, msg::out_of_memory);
         } catch (const link_abort&) {
         }
+    } catch (const internal_fault&) {
+        // A fault of the linker itself leaves no outputs behind, and skips the map.
+        remove_link_outputs(ctx);
+        close_library_files(ctx);
+        throw;
     } catch (const vsx::program_exit&) {
         // A link that stops at once still takes its temporary object files along.
         close_library_files(ctx);

@@ -4,8 +4,8 @@
 
 #include "common/format.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -52,7 +52,7 @@ private:
             const used_block& next = nodes[nodes[node].next];
             std::int64_t g0 = std::max<std::int64_t>(nodes[node].start, 0) + nodes[node].length;
             std::int64_t g1 = std::max<std::int64_t>(next.start, 0);
-            if (g0 > g1) report(ctx_, severity::fatal, 101, {g1, g0});
+            if (g0 > g1) report(ctx_, msg::unexpected_overlap, {g1, g0});
             if (g0 < g1) write_gap(memory, g0, g1);
         }
     }

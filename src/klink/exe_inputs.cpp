@@ -5,10 +5,10 @@
 
 #include "klink/image_stream.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/options.hpp"
-#include "klink/symbol_table.hpp"
 #include "klink/output_files.hpp"
+#include "klink/report.hpp"
+#include "klink/symbol_table.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -135,7 +135,7 @@ std::size_t collect_exe_inputs(link_context& ctx, const std::vector<std::string>
         std::error_code no_file;
         if (word == ctx.names.executable || std::filesystem::equivalent(word, ctx.names.executable, no_file)) {
             ctx.output_is_input = true;
-            report(ctx, severity::fatal, 113, {word, ctx.names.executable});
+            report(ctx, msg::input_is_output, {word, ctx.names.executable});
         }
         ctx.exe_inputs.push_back(word);
         ++taken;
@@ -154,7 +154,7 @@ void open_exe_inputs(link_context& ctx) {
         exe_input_files input;
         input.name = name;
         input.image.reset(std::fopen(name.c_str(), "r"));
-        if (!input.image) report(ctx, severity::fatal, 118, {name});
+        if (!input.image) report(ctx, msg::cannot_open_input_executable, {name});
         std::string base = base_before_first_dot(name);
         input.symbol_name = base + ".sym";
         input.symbols.reset(std::fopen(input.symbol_name.c_str(), "r"));
@@ -162,7 +162,7 @@ void open_exe_inputs(link_context& ctx) {
             input.symbol_name = base + ".SYM";
             input.symbols.reset(std::fopen(input.symbol_name.c_str(), "r"));
         }
-        if (!input.symbols) report(ctx, severity::fatal, 117, {input.symbol_name});
+        if (!input.symbols) report(ctx, msg::cannot_open_input_symbols, {input.symbol_name});
         index_first_fields(input);
         ctx.exe.inputs.push_back(std::move(input));
     }
@@ -206,7 +206,7 @@ private:
         if (std::find(imported.begin(), imported.end(), name) != imported.end()) return;
         for (const module_lists& lists : ctx_.tables.modules)
             if (ctx_.tables.symbols[lists.symbol].name == name.substr(0, name_limit))
-                report(ctx_, severity::fatal, 20, {name});
+                report(ctx_, severity::fatal, msg::duplicate_module, {name});
         image_block block = scan_image_block(input_.image.get(), value->memory, value->address);
         make_symbol(ctx_, name,
                     symbol_fields{.kind = symbol_kind::module, .memory = value->memory, .address = value->address,
@@ -265,11 +265,11 @@ void rewrite_through_temp(link_context& ctx, const std::string& name, line_filte
     std::error_code missing;
     if (!std::filesystem::exists(name, missing)) return;
     file_handle source(std::fopen(name.c_str(), "r"));
-    if (!source) report(ctx, severity::fatal, 114, {name});
+    if (!source) report(ctx, msg::cannot_open_output_for_opcode, {name});
     temp_output temp;
     temp_fault fault = open_temp_output(temp);
-    if (fault == temp_fault::no_name) report(ctx, severity::fatal, 115);
-    if (fault == temp_fault::not_opened) report(ctx, severity::fatal, 116, {temp.name});
+    if (fault == temp_fault::no_name) report(ctx, msg::cannot_create_opcode_temp);
+    if (fault == temp_fault::not_opened) report(ctx, msg::cannot_open_opcode_temp, {temp.name});
     std::string line;
     while (read_line(source.get(), line)) {
         if (!keep(line)) continue;

@@ -8,8 +8,8 @@
 #include "klink/group_post_process.hpp"
 #include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_file.hpp"
 
 namespace klink {
@@ -69,7 +69,7 @@ void parse_options(link_context& ctx, const group_record& group) {
 
     if (s.map) {
         ctx.map_file.reset(std::fopen(n.map.c_str(), "w"));
-        if (!ctx.map_file) report(ctx, severity::fatal, 7, {n.map});
+        if (!ctx.map_file) report(ctx, msg::cannot_create_map, {n.map});
     }
     set_library_search_path(ctx);
     if (group.user_library_count > 0) {
@@ -115,7 +115,7 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     try {
         groups = read_group_file(run, args[2]);
     } catch (const link_abort&) {
-        report(run, severity::warning, 62);
+        report(run, msg::link_errors);
         std::fflush(run.out);
         return 2;
     }
@@ -157,7 +157,7 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     if (group_link && !run.link_error && steps.finish_overlays) steps.finish_overlays(*group_link);
 
     if (run.link_error) {
-        report(run, severity::warning, 62);
+        report(run, msg::link_errors);
         std::fflush(run.out);
         return 2;
     }

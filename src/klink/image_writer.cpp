@@ -6,11 +6,11 @@
 #include "klink/image_stream.hpp"
 #include "klink/init_records.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
 #include "klink/record_fields.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -61,7 +61,7 @@ public:
         check_boot_memory_size();
         pass_.main.name = ctx_.names.executable;
         pass_.main.file.reset(std::fopen(pass_.main.name.c_str(), "w"));
-        if (!pass_.main.file) report(ctx_, severity::fatal, 58, {pass_.main.name});
+        if (!pass_.main.file) report(ctx_, msg::cannot_create_executable, {pass_.main.name});
         write_start_mark(pass_.main);
         code_pass();
         data_pass();
@@ -78,19 +78,19 @@ private:
         remove_file(data);
         relocation_code_.reset(std::fopen(code.c_str(), "w"));
         relocation_data_.reset(std::fopen(data.c_str(), "w"));
-        if (!relocation_code_ || !relocation_data_) report(ctx_, severity::fatal, 100, {code});
+        if (!relocation_code_ || !relocation_data_) report(ctx_, msg::cannot_open_relocation_file, {code});
     }
 
     void check_boot_memory_size() {
         std::uint32_t mask = link_boot_pages(ctx_);
         const architecture_settings& a = ctx_.arch();
-        if (mask != 0 && !a.booting) report(ctx_, severity::warning, 56, {a.system_name, ctx_.names.architecture});
+        if (mask != 0 && !a.booting) report(ctx_, msg::no_boot_memory, {a.system_name, ctx_.names.architecture});
         int pages = 0;
         for (int n = 0; n < 8; ++n)
             if (mask & (1u << n)) pages = n + 1;
         long kilobytes = static_cast<long>(a.boot_memory_size / 1024);
         if (pages * boot_kilobytes_per_page > kilobytes)
-            report(ctx_, severity::warning, 57,
+            report(ctx_, msg::boot_image_too_large,
                    {pages * boot_kilobytes_per_page, kilobytes, a.system_name, ctx_.names.architecture});
     }
 
@@ -123,7 +123,7 @@ private:
     }
 
     void reposition(record_stream& stream) {
-        if (!stream.seek(resume_)) report(ctx_, severity::fatal, 60, {stream.file_name()});
+        if (!stream.seek(resume_)) report(ctx_, msg::seek_failed, {stream.file_name()});
         repeating_ = true;
     }
 
@@ -165,7 +165,7 @@ private:
         int boot_page = lowest_page(pages_left_);
         pages_left_ &= ~(1u << boot_page);
         if (ctx_.arch().booting && address(pass_.page) > internal_boot_limit) {
-            report(ctx_, severity::warning, 59, {module().name, address(pass_.page)});
+            report(ctx_, msg::bootable_placed_externally, {module().name, address(pass_.page)});
             open_module_block(memory, address(pass_.page), address_digits(ctx_));
             return;
         }
@@ -265,7 +265,7 @@ void check_boot_pages(link_context& ctx) {
             for (const segment& seg : ctx.segments)
                 if (seg.memory == boot_memory && seg.start <= first && last <= seg.start + seg.length - 1)
                     covered = true;
-            if (!covered) report(ctx, severity::warning, 47, {n});
+            if (!covered) report(ctx, msg::boot_images_too_large, {n});
         }
     }
 }

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "common/format.hpp"
-#include "klink/messages.hpp"
 #include "klink/record_fields.hpp"
 #include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -46,7 +46,7 @@ public:
         }
         index entry = find_module_symbol(ctx_, pass_.module, name);
         if (entry == none) {
-            report(ctx_, severity::warning, 53, {name, module_name()});
+            report(ctx_, msg::symbol_not_found, {name, module_name()});
             ctx_.link_error = true;
             return;
         }
@@ -68,9 +68,9 @@ public:
         close_block(*pass_.current);
 
         std::int64_t length = ctx_.tables.symbols[target].length;
-        if (length == -1) report(ctx_, severity::warning, 135, {name});
+        if (length == -1) report(ctx_, msg::external_initialised, {name});
         else if (count_ > length - start_offset)
-            report(ctx_, severity::warning, 55, {name, count_, length - start_offset});
+            report(ctx_, msg::init_beyond_buffer, {name, count_, length - start_offset});
     }
 
 private:
@@ -163,7 +163,7 @@ private:
         std::string name = read_name(line_, at);
         item_offset(line_, at);
         file_handle file(std::fopen(name.c_str(), "r"));
-        if (!file) report(ctx_, severity::fatal, 54, {name});
+        if (!file) report(ctx_, msg::cannot_open_init_file, {name});
         std::string piece;
         while (read_piece(file.get(), buffer_line_limit, piece)) {
             std::optional<buffer_word> converted = convert_buffer_line(piece, pm_);

@@ -3,9 +3,9 @@
 #include "common/name_rules.hpp"
 #include "klink/architecture.hpp"
 #include "klink/exe_inputs.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 #include "klink/text_input.hpp"
 
@@ -86,7 +86,7 @@ public:
             std::string name = ctx_.settings.relocation_base + ".obj";
             remove_file(name);
             relocation.reset(std::fopen(name.c_str(), "w"));
-            if (!relocation) report(ctx_, severity::fatal, 102, {name});
+            if (!relocation) report(ctx_, msg::cannot_open_relocation_input, {name});
         }
         if (!ctx_.overlay_set.list.empty()) {
             stream_.overlay_step = [this](index overlay, bool begin) {
@@ -103,7 +103,7 @@ public:
             }
             if (type == 'm') module_record(line);
             else if (type == 'd') declaration_record(line);
-            else if (type == 'z') report(ctx_, severity::fatal, 19, {current_module_name()});
+            else if (type == 'z') report(ctx_, msg::module_has_errors, {current_module_name()});
         }
     }
 
@@ -279,7 +279,7 @@ private:
                     int n = 1;
                     while (n < 32 && (std::int64_t{1} << n) < v.size) ++n;
                     if (address & ((std::int64_t{1} << n) - 1))
-                        report(ctx_, severity::fatal, 18, {v.name, address});
+                        report(ctx_, msg::bad_circular_address, {v.name, address});
                     circular = false;
                 }
             }
@@ -336,7 +336,7 @@ void record_stream::open_file(const std::string& name) {
     file_name_ = vsx::strip_known_extension(name) + extension_;
     file_.reset(std::fopen(file_name_.c_str(), "rb"));
     if (!file_) open_in_name_case(name);
-    if (!file_) report(ctx_, severity::fatal, 64, {file_name_});
+    if (!file_) report(ctx_, msg::cannot_open_code_file, {file_name_});
 }
 
 bool record_stream::open_overlay_next() {
@@ -396,7 +396,7 @@ int record_stream::next_record() {
         int c = 0;
         while ((c = std::fgetc(file_.get())) != EOF && c != '\n') {
             line_ += static_cast<char>(c);
-            if (line_.size() >= line_limit) report(ctx_, severity::fatal, 65, {file_name_});
+            if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
         }
         if (c == EOF && line_.empty()) {
             file_.reset();

@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/overlay_parts.hpp"
 #include "klink/overlays.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "common/format.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/overlay_parts.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -152,7 +152,7 @@ void ovl_check_argument(link_context& ctx, const std::string& word) {
 // One overlay per file: "-r", "-s", "-m" and "-l" lines and object file names.
 void ovl_def_file(link_context& ctx, const std::string& name) {
     file_handle file(std::fopen(name.c_str(), "r"));
-    if (!file) report(ctx, severity::fatal, 63, {name});
+    if (!file) report(ctx, msg::cannot_open_file, {name});
     index o = ovl_create(ctx);
     index region = none;
     std::string piece;
@@ -188,12 +188,12 @@ void ovl_def_file(link_context& ctx, const std::string& name) {
         case 's':
         case 'S':
             // Without a region yet there is nothing to give the segment to.
-            if (region == none) report(ctx, severity::warning, 140, {unrecognised});
+            if (region == none) report(ctx, msg::unrecognised_option, {unrecognised});
             else set_region_segment(ctx, ctx.overlay_set.list[o], region, value);
             break;
         case 'm':
         case 'M':
-            if (region == none) report(ctx, severity::warning, 140, {unrecognised});
+            if (region == none) report(ctx, msg::unrecognised_option, {unrecognised});
             else set_region_memory(ctx, region, value, "ovl_def_file");
             break;
         case 'l':
@@ -203,7 +203,7 @@ void ovl_def_file(link_context& ctx, const std::string& name) {
             set_load_type(ctx.overlay_set.list[o], value.substr(0, end));
             break;
         }
-        default: report(ctx, severity::warning, 140, {unrecognised}); break;
+        default: report(ctx, msg::unrecognised_option, {unrecognised}); break;
         }
     }
 }

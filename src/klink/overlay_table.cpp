@@ -2,10 +2,10 @@
 #include "klink/image_stream.hpp"
 #include "klink/init_records.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlay_parts.hpp"
 #include "klink/overlays.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -27,7 +27,7 @@ void ovl_open_image(link_context& ctx, image_pass& pass, image_stream& image, in
     overlay_record& o = ctx.overlay_set.list[overlay];
     image.name = o.image_name;
     image.file.reset(std::fopen(image.name.c_str(), data_pass ? "a" : "w"));
-    if (!image.file) report(ctx, severity::fatal, 58, {image.name});
+    if (!image.file) report(ctx, msg::cannot_create_executable, {image.name});
     o.image_made = true;
     image.block_open = false;
     image.block_start = 0;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/overlay_parts.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace klink {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "klink/architecture.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace klink {
@@ -324,7 +324,7 @@ void commit_block(link_context& ctx, index b, index node, int page) {
         is_internal_address(ctx, start, program_memory))
         ctx.carried.static_floor = std::max(ctx.carried.static_floor, 8 * ((start + block.length) / 8 + 1));
     if (page > 0 && a.booting && !is_internal_address(ctx, start, block.memory) && !ctx.settings.quiet_external)
-        report(ctx, severity::information, 43, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
+        report(ctx, msg::placed_external, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
 }
 
 void explain_unplaced(link_context& ctx, index b, bool fixed, int page) {
@@ -332,20 +332,20 @@ void explain_unplaced(link_context& ctx, index b, bool fixed, int page) {
     std::size_t i = static_cast<std::size_t>(page);
     const char* memory = block.memory == program_memory ? "pm" : "dm";
     const char* kind = block.rom ? "rom" : "ram";
-    report(ctx, severity::warning, 33, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
+    report(ctx, msg::cannot_place, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
     if (!block.segment_seen)
-        report(ctx, severity::warning, block.rom ? 35 : 34, {memory});
+        report(ctx, block.rom ? msg::no_rom_available : msg::no_ram_available, {memory});
     else if (fixed)
-        report(ctx, severity::warning, 36, {block.address[i]});
+        report(ctx, msg::contention_at, {block.address[i]});
     else
-        report(ctx, severity::warning, 37, {memory, kind});
+        report(ctx, msg::not_enough_left, {memory, kind});
     if (block.segment_name.empty())
-        report(ctx, severity::warning, 38, {block.length, memory, kind});
+        report(ctx, msg::requires_words, {block.length, memory, kind});
     else
-        report(ctx, severity::warning, 39, {block.length, memory, kind, block.segment_name});
-    if (fixed) report(ctx, severity::warning, 40, {block.address[i]});
-    if (page > 0) report(ctx, severity::warning, 41, {page - 1});
-    report(ctx, severity::warning, 42, {ctx.arch().system_name, ctx.names.architecture});
+        report(ctx, msg::requires_words_of_segment, {block.length, memory, kind, block.segment_name});
+    if (fixed) report(ctx, msg::at_address, {block.address[i]});
+    if (page > 0) report(ctx, msg::for_boot_page, {page - 1});
+    report(ctx, msg::check_architecture, {ctx.arch().system_name, ctx.names.architecture});
     ctx.link_error = true;
 }
 

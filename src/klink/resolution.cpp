@@ -6,7 +6,7 @@
 #include "klink/architecture.hpp"
 #include "klink/exe_inputs.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace klink {
@@ -69,7 +69,7 @@ void check_modules(link_context& ctx) {
     for (const module_lists& m : t.modules) {
         const std::string& name = t.symbols[m.symbol].name;
         std::size_t pairs = --later[name];
-        for (std::size_t i = 0; i < pairs; ++i) report(ctx, severity::warning, 20, {name});
+        for (std::size_t i = 0; i < pairs; ++i) report(ctx, msg::duplicate_module, {name});
         if (pairs > 0) ctx.link_error = true;
     }
 }
@@ -104,7 +104,7 @@ void check_globals(link_context& ctx, const global_groups& groups) {
         for (std::size_t j = from; j < group.size(); ++j) {
             index later_one = group[j];
             if (t.symbols[later_one].module == record.module) continue;
-            report(ctx, severity::warning, 21,
+            report(ctx, msg::global_in_two_modules,
                    {record.name, module_name_of(ctx, later_one), module_name_of(ctx, earlier)});
             ctx.link_error = true;
         }
@@ -126,7 +126,7 @@ void bind_externals(link_context& ctx, const global_groups& groups) {
                     if (first == none) {
                         first = candidate;
                     } else {
-                        report(ctx, severity::warning, 21,
+                        report(ctx, msg::global_in_two_modules,
                                {ext.name, module_name_of(ctx, first), module_name_of(ctx, candidate)});
                         ctx.link_error = true;
                     }
@@ -165,10 +165,10 @@ void report_unresolved(link_context& ctx) {
         bool is_port = std::any_of(ctx.segments.begin(), ctx.segments.end(),
                                    [&](const segment& seg) { return seg.port && seg.name == entry.name; });
         if (is_port) continue;
-        report(ctx, severity::warning, 1, {entry.name});
+        report(ctx, msg::unresolved_reference, {entry.name});
         reported = true;
     }
-    if (reported) report(ctx, severity::fatal, 2, {ctx.lib_search_path});
+    if (reported) report(ctx, msg::libraries_searched, {ctx.lib_search_path});
 }
 
 }  // namespace klink

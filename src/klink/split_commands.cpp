@@ -1,7 +1,7 @@
 #include "common/format.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/overlay_parts.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 
@@ -14,7 +14,7 @@ void write_split_commands(link_context& ctx) {
     if (ctx.arch().model != 5611 || !byte_overlays) return;
     const char* name = "splitcmd.txt";
     file_handle file(std::fopen(name, "w"));
-    if (!file) report(ctx, severity::fatal, 58, {name});
+    if (!file) report(ctx, msg::cannot_create_executable, {name});
     std::FILE* out = file.get();
     const std::string& executable = ctx.names.executable;
     std::size_t dot = executable.rfind('.');

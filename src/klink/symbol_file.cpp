@@ -3,9 +3,9 @@
 #include "common/format.hpp"
 #include "klink/image_stream.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
-#include "klink/reference_lookup.hpp"
 #include "klink/output_files.hpp"
+#include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -22,7 +22,7 @@ std::string without_extension(const std::string& name) {
 // Opens an output of the symbol files; one that cannot be made ends the link.
 file_handle create_symbol_output(link_context& ctx, const std::string& name) {
     file_handle file(std::fopen(name.c_str(), "w"));
-    if (!file) report(ctx, severity::fatal, 46, {name});
+    if (!file) report(ctx, msg::cannot_create_symbol_file, {name});
     return file;
 }
 
@@ -163,12 +163,12 @@ void add_hardware_overlay_lines(link_context& ctx, const std::string& symbol_nam
     temp_fault fault = open_temp_output(temp_file);
     if (fault != temp_fault::none) {
         warn_temp_fault(ctx, fault, temp_file);
-        report(ctx, severity::warning, 3, {symbol_name});
+        report(ctx, msg::cannot_create_file, {symbol_name});
         return;
     }
     file_handle symbols(std::fopen(symbol_name.c_str(), "r"));
     if (!symbols) {
-        report(ctx, severity::warning, 3, {symbol_name});
+        report(ctx, msg::cannot_create_file, {symbol_name});
         temp_file.file.reset();
         remove_temp_output(ctx, temp_file.name);
         return;

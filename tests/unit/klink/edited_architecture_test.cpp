@@ -7,8 +7,8 @@
 
 #include "klink/edited_architecture.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/program_exit.hpp"
 #include "klink/group_file.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 
 namespace {
 

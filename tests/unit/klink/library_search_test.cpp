@@ -8,7 +8,7 @@
 
 #include "klink/library_search.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 
 namespace {
 

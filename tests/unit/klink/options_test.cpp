@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/options.hpp"
+#include "klink/report.hpp"
 
 namespace {
 

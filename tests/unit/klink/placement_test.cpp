@@ -6,9 +6,9 @@
 
 #include "klink/architecture.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 #include "klink/resolution.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/resolution.hpp"
 #include "klink/symbol_table.hpp"
 

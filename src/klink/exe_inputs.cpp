@@ -74,13 +74,13 @@ std::optional<symbol_value> parse_symbol_value(std::string_view field) {
     if (field.empty()) return std::nullopt;
     char last = field.back();
     if (last == 'p' || last == 'P') {
-        result.memory = program_memory;
+        result.memory = memory_space::program;
         field.remove_suffix(1);
     } else if (last == 'd' || last == 'D') {
-        result.memory = data_memory;
+        result.memory = memory_space::data;
         field.remove_suffix(1);
     } else if (field.size() >= 2 && field[field.size() - 2] == 'b' && last >= '0' && last <= '7') {
-        result.memory = boot_memory;
+        result.memory = memory_space::boot;
         result.boot_page = last - '0';
         field.remove_suffix(2);
     } else {
@@ -92,10 +92,10 @@ std::optional<symbol_value> parse_symbol_value(std::string_view field) {
     return result;
 }
 
-image_block scan_image_block(std::FILE* image, int memory, std::int64_t address) {
+image_block scan_image_block(std::FILE* image, memory_space memory, std::int64_t address) {
     image_block block;
     if (!image) return block;
-    char letter = memory == boot_memory ? 'B' : memory == data_memory ? 'D' : 'P';
+    char letter = memory == memory_space::boot ? 'B' : memory == memory_space::data ? 'D' : 'P';
     rewind_file(image);
     std::string line;
     bool found = false;
@@ -264,7 +264,7 @@ template <typename line_filter>
 void rewrite_through_temp(link_context& ctx, const std::string& name, line_filter keep) {
     std::error_code missing;
     if (!std::filesystem::exists(name, missing)) return;
-    file_handle source(std::fopen(name.c_str(), "r"));
+    vsx::file_handle source(std::fopen(name.c_str(), "r"));
     if (!source) report(ctx, msg::cannot_open_output_for_opcode, {name});
     temp_output temp;
     temp_fault fault = open_temp_output(temp);

@@ -137,7 +137,7 @@ private:
             report(ctx_, msg::obsolete_switch, {"-pmstack"});
             break;
         case group_switch::pm_overlay:
-            g.overlay_page_kind = 1;
+            g.page_kind = overlay_page_kind::pm;
             g.overlay_page = decimal_after_switch(line);
             break;
         case group_switch::paging: g.paging = true; break;
@@ -157,7 +157,7 @@ private:
         case group_switch::quiet_external: g.quiet_external = true; break;
         case group_switch::map: g.map = true; break;
         case group_switch::dm_overlay:
-            g.overlay_page_kind = 2;
+            g.page_kind = overlay_page_kind::dm;
             g.overlay_page = decimal_after_switch(line);
             break;
         }
@@ -181,7 +181,7 @@ private:
 
 std::vector<group_record> read_group_file(link_context& ctx, const std::string& name) {
     // The file closes on every way out, the fatal ones included.
-    file_handle file(std::fopen(name.c_str(), "r"));
+    vsx::file_handle file(std::fopen(name.c_str(), "r"));
     if (!file) report(ctx, msg::cannot_open_file, {name});
     return group_reader(ctx, file.get()).run();
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/format.hpp"
-#include "klink/group_link.hpp"
+#include "klink/group_globals.hpp"
 #include "klink/link_context.hpp"
 #include "klink/output_files.hpp"
 #include "klink/report.hpp"
@@ -106,7 +106,7 @@ finished_word_line finished_word(const image_annotation& a, std::int64_t address
 }
 
 void post_process_image(link_context& ctx, const std::string& image_name) {
-    file_handle image(std::fopen(image_name.c_str(), "r"));
+    vsx::file_handle image(std::fopen(image_name.c_str(), "r"));
     if (!image) {
         report(ctx, severity::warning, msg::cannot_open_file, {image_name});
         ctx.link_error = true;

@@ -117,7 +117,7 @@ private:
     }
 
     void open_boot_block(int boot_page) {
-        char memory = module().memory == program_memory ? 'B' : 'D';
+        char memory = module().memory == memory_space::program ? 'B' : 'D';
         open_block(*pass_.current, memory, 'O', address(pass_.page) + boot_page * boot_page_size,
                    address_digits(ctx_));
     }
@@ -157,7 +157,7 @@ private:
         route_stream(ctx_, pass_, module().allocation);
         pass_.page = pages_left_ == 0 ? 0 : 1 + lowest_page(pages_left_);
         if (!has_address(pass_.page)) return;
-        char memory = module().memory == program_memory ? 'P' : 'D';
+        char memory = module().memory == memory_space::program ? 'P' : 'D';
         if (pages_left_ == 0) {
             open_module_block(memory, address(0), address_digits(ctx_));
             return;
@@ -238,8 +238,8 @@ private:
     image_pass pass_;
     image_stream overlay_image_;  // the one overlay image open at a time
     std::unordered_map<std::string, index> modules_;
-    file_handle relocation_code_;
-    file_handle relocation_data_;
+    vsx::file_handle relocation_code_;
+    vsx::file_handle relocation_data_;
     bool code_written_ = false;
     bool repeating_ = false;
     long resume_ = -1;
@@ -252,7 +252,7 @@ void write_image(link_context& ctx) { image_writer(ctx).run(); }
 
 void check_boot_pages(link_context& ctx) {
     if (!ctx.arch().booting) return;
-    const memory_lists& m = ctx.lists_of(program_memory);
+    const memory_lists& m = ctx.lists_of(memory_space::program);
     for (int n = 0; n < 8; ++n) {
         index head = m.page_heads[static_cast<std::size_t>(n + 1)];
         if (head >= m.nodes.size()) continue;
@@ -263,7 +263,7 @@ void check_boot_pages(link_context& ctx) {
             std::int64_t last = first + range.length - 1;
             bool covered = false;
             for (const segment& seg : ctx.segments)
-                if (seg.memory == boot_memory && seg.start <= first && last <= seg.start + seg.length - 1)
+                if (seg.memory == memory_space::boot && seg.start <= first && last <= seg.start + seg.length - 1)
                     covered = true;
             if (!covered) report(ctx, msg::boot_images_too_large, {n});
         }

@@ -53,7 +53,7 @@ public:
         const symbol_record& record = ctx_.tables.symbols[entry];
         index target = record.kind == symbol_kind::external && record.definition != none ? record.definition : entry;
         route_stream(ctx_, pass_, record.allocation);
-        pm_ = ctx_.tables.symbols[target].memory == program_memory;
+        pm_ = ctx_.tables.symbols[target].memory == memory_space::program;
         digits_ = pm_ ? 6 : 4;
 
         std::int64_t a = address_for_page(ctx_, target, page_, true) + start_offset;
@@ -131,7 +131,7 @@ private:
 
     void pointer_item(std::size_t& at) {
         std::string name = read_name(line_, at);
-        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, -1, false, page_);
+        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, memory_space::none, false, page_);
         bool externally = ctx_.located_externally;
         bool page_operator = item_flag(line_, at, ",s");
         std::int64_t offset = item_offset(line_, at);
@@ -152,7 +152,7 @@ private:
 
     void length_item(std::size_t& at) {
         std::string name = read_name(line_, at);
-        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, -1, true, page_);
+        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, memory_space::none, true, page_);
         bool externally = ctx_.located_externally;
         w += item_offset(line_, at);
         if (pm_) w *= 256;
@@ -162,7 +162,7 @@ private:
     void file_item(std::size_t& at) {
         std::string name = read_name(line_, at);
         item_offset(line_, at);
-        file_handle file(std::fopen(name.c_str(), "r"));
+        vsx::file_handle file(std::fopen(name.c_str(), "r"));
         if (!file) report(ctx_, msg::cannot_open_init_file, {name});
         std::string piece;
         while (read_piece(file.get(), buffer_line_limit, piece)) {

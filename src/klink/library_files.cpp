@@ -33,7 +33,7 @@ bool file_exists(const std::string& name) {
     return std::filesystem::is_regular_file(name, ignored);
 }
 
-file_handle open_for_reading(const std::string& path) { return file_handle(std::fopen(path.c_str(), "rb")); }
+vsx::file_handle open_for_reading(const std::string& path) { return vsx::file_handle(std::fopen(path.c_str(), "rb")); }
 
 std::vector<std::string> split_directories(const std::string& list) {
     std::vector<std::string> parts;
@@ -61,7 +61,7 @@ void open_math_library(link_context& ctx) {
         }
     }
     std::string path = *dir + lib_dir + "libm.a";
-    file_handle handle = open_for_reading(path);
+    vsx::file_handle handle = open_for_reading(path);
     if (!handle) stop_program(ctx, vsx::format_text("Can't find or open math library %s\n", path.c_str()));
     ctx.math_library = library_file{"libm.a", path, std::move(handle)};
 }
@@ -124,7 +124,7 @@ void open_standard_library(link_context& ctx) {
         if (!ends_with_separator(candidate)) candidate += '/';
         candidate += name;
         vsx::print_to(ctx.out, "library file is %s\n", candidate.c_str());
-        if (file_handle handle = open_for_reading(candidate)) {
+        if (vsx::file_handle handle = open_for_reading(candidate)) {
             ctx.standard_library = library_file{name, candidate, std::move(handle)};
             return;
         }

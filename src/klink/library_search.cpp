@@ -214,7 +214,7 @@ private:
     // Copies lines up to the module end record and the line after it.
     void copy_part(std::FILE* library, const char* extension, std::size_t line_limit, std::size_t last_limit) {
         std::string name = ctx_.temp_base + extension;
-        file_handle out(std::fopen(name.c_str(), "ab"));
+        vsx::file_handle out(std::fopen(name.c_str(), "ab"));
         if (!out) report_text(ctx_, severity::fatal, "unable to open temporary file %s\n", {name});
         std::string piece;
         auto write = [&] {
@@ -286,7 +286,7 @@ private:
     }
 
     std::string read_start(const std::string& path) {
-        file_handle file(std::fopen(path.c_str(), "rb"));
+        vsx::file_handle file(std::fopen(path.c_str(), "rb"));
         if (!file) report(ctx_, msg::cannot_open_library_object, {path});
         std::string text(object_text_limit, '\0');
         text.resize(std::fread(text.data(), 1, text.size(), file.get()));

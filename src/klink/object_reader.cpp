@@ -81,7 +81,7 @@ public:
     explicit object_reader(link_context& ctx) : ctx_(ctx), stream_(ctx, ".obj") {}
 
     void run() {
-        file_handle relocation;
+        vsx::file_handle relocation;
         if (ctx_.settings.relocation_file) {
             std::string name = ctx_.settings.relocation_base + ".obj";
             remove_file(name);
@@ -161,7 +161,7 @@ private:
         }
         if (name.empty()) return;
         make_symbol(ctx_, name,
-                    symbol_fields{.kind = symbol_kind::module, .memory = program_memory, .address = module_.address,
+                    symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program, .address = module_.address,
                                   .length = -1, .rom = module_.rom, .pages = module_.pages});
     }
 
@@ -177,7 +177,7 @@ private:
         std::uint8_t pages = module_.pages;
         if (ctx_.arch().booting && module_.address > 0x7FF) pages = 0;
         make_alc(ctx_, alc_fields{.type = alc_type::module_code, .segment_name = module_.segment_name,
-                                  .address = module_.address, .length = module_.length, .memory = program_memory,
+                                  .address = module_.address, .length = module_.length, .memory = memory_space::program,
                                   .rom = module_.rom, .pages = pages, .is_static = module_.is_static});
     }
 
@@ -211,14 +211,14 @@ private:
         index module = current_module();
         bool rom = module != none && ctx_.tables.symbols[module].rom;
         make_symbol(ctx_, name,
-                    symbol_fields{.kind = symbol_kind::label, .memory = program_memory, .address = -1, .length = 0,
+                    symbol_fields{.kind = symbol_kind::label, .memory = memory_space::program, .address = -1, .length = 0,
                                   .offset = offset, .rom = rom, .pages = pages});
     }
 
     void port_record(const std::string& line, std::uint8_t pages) {
         for (const std::string& name : names_from(line, 4)) {
             const segment* seg = find_segment(ctx_, name);
-            int memory = seg && seg->memory == program_memory ? program_memory : data_memory;
+            memory_space memory = seg && seg->memory == memory_space::program ? memory_space::program : memory_space::data;
             make_symbol(ctx_, name,
                         symbol_fields{.kind = symbol_kind::port, .memory = memory, .address = -1, .length = 1,
                                       .pages = pages});
@@ -228,7 +228,7 @@ private:
     }
 
     void variables_record(const std::string& line, std::uint8_t pages) {
-        int memory = data_memory;
+        memory_space memory = memory_space::data;
         bool is_static = false;
         bool circular = false;
         bool rom = false;
@@ -237,8 +237,8 @@ private:
         std::size_t i = 4;
         read_flag_fields(line, i, [&](char field) {
             switch (field) {
-            case 'p': memory = program_memory; break;
-            case 'd': memory = data_memory; break;
+            case 'p': memory = memory_space::program; break;
+            case 'd': memory = memory_space::data; break;
             case 't': is_static = true; break;
             case 'n': segment_name = segment_field(line, i); break;
             case 'c': circular = true; break;

@@ -12,7 +12,6 @@
 #include "klink/exe_inputs.hpp"
 #include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
-#include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
 #include "klink/report.hpp"
 #include "klink/text_input.hpp"
@@ -323,8 +322,6 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     std::size_t skip_word = target ? target->value_word : static_cast<std::size_t>(-1);
     std::size_t exe_count = collect_exe_inputs(ctx, words.words(), skip_word);
 
-    remove_file(ctx.names.symbol);
-
     std::optional<valued_option> arch = words.valued("-a");
     if (arch && arch->value)
         ctx.names.architecture = arch->value->find(".ach") != std::string::npos ? *arch->value : *arch->value + ".ach";
@@ -333,11 +330,11 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     if (auto load_type = words.valued("-ovlload"); load_type && load_type->value)
         ctx.overlays.default_load_type = load_type->value;
     if (auto page = words.valued("-pmovlay"); page && page->value) {
-        ctx.settings.overlay_page_kind = 1;
+        ctx.settings.page_kind = overlay_page_kind::pm;
         ctx.settings.overlay_page = std::strtol(page->value->c_str(), nullptr, 10);
     }
     if (auto page = words.valued("-dmovlay"); page && page->value) {
-        ctx.settings.overlay_page_kind = 2;
+        ctx.settings.page_kind = overlay_page_kind::dm;
         ctx.settings.overlay_page = std::strtol(page->value->c_str(), nullptr, 10);
     }
     if (auto files = words.list("-ovfile")) {
@@ -361,12 +358,6 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     else
         take_command_line_files(ctx, words, exe_count);
 
-    if (ctx.settings.map) {
-        ctx.map_file.reset(std::fopen(ctx.names.map.c_str(), "w"));
-        if (!ctx.map_file) report(ctx, msg::cannot_create_map, {ctx.names.map});
-    }
-
-    open_library_files(ctx);
 }
 
 }  // namespace klink

@@ -26,7 +26,7 @@ overlay_region* region_of(link_context& ctx, const overlay_record& o);
 
 // The first segment of a name (and of the memory, when not 0); none when
 // there is no such segment.
-index find_seg(link_context& ctx, const std::string& name, int memory);
+index find_seg(link_context& ctx, const std::string& name, memory_space memory);
 
 void ov_regions_segments(link_context& ctx);
 

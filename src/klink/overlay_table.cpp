@@ -67,7 +67,7 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
     if (set.table_module == none || set.count_symbol == none || set.table_symbol == none) return;
     pass.module = set.table_module;
     pass.page = 0;
-    file_handle text(std::fopen("ovltbl.int", "w"));
+    vsx::file_handle text(std::fopen("ovltbl.int", "w"));
     if (text) vsx::print_to(text.get(), "Generating Overlay Table..\n");
     else report_text(ctx, severity::warning, "Could not open ovltbl.int\n");
 
@@ -81,7 +81,7 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
         if (record.size() + table_entry_room >= table_record_limit) break;
         const overlay_region* r = region_of(ctx, o);
         std::int64_t address = r ? r->address : -1;
-        bool in_dm = r && r->memory == data_memory;
+        bool in_dm = r && r->memory == memory_space::data;
         if (text) {
             vsx::print_to(text.get(), "Overlay %d\n", o.number);
             vsx::print_to(text.get(), "\tAddress %.4x\n", word16(address));

@@ -19,7 +19,7 @@ bool has_any_address(const symbol_record& record) {
     return false;
 }
 
-const char* memory_words(int memory) { return memory == program_memory ? "program memory" : "data memory"; }
+const char* memory_words(memory_space memory) { return memory == memory_space::program ? "program memory" : "data memory"; }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ index find_module_symbol(link_context& ctx, index module, std::string_view name)
     return found == lists.member_by_name.end() ? none : found->second;
 }
 
-std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, int memory,
+std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, memory_space memory,
                               bool want_length, int page) {
     ctx.located_externally = false;
     index entry = find_module_symbol(ctx, module, name);
@@ -53,9 +53,9 @@ std::int64_t lookup_reference(link_context& ctx, index module, std::string_view 
             ctx.located_externally = true;
             return 0;
         }
-        if (memory != -1 && memory != record.memory)
+        if (memory != memory_space::none && memory != record.memory)
             report(ctx, msg::wrong_memory_use, {record.name, module_name, memory_words(memory)});
-        if (memory == program_memory && record.boot_pages == 0 && page != 0)
+        if (memory == memory_space::program && record.boot_pages == 0 && page != 0)
             report(ctx, msg::referenced_outside_boot_page, {record.name, module_name, module_name, page - 1});
         return want_length ? record.length : address_for_page(ctx, entry, page, true);
     }
@@ -63,10 +63,10 @@ std::int64_t lookup_reference(link_context& ctx, index module, std::string_view 
     index definition = record.definition;
     symbol_record& target = ctx.tables.symbols[definition];
     target.offset = -1;  // referenced from outside its module: the map shows it
-    if (memory == program_memory && record.boot_pages == 0 && page != 0)
+    if (memory == memory_space::program && record.boot_pages == 0 && page != 0)
         report(ctx, msg::referenced_outside_boot_page, {record.name, module_name_of(ctx, definition), module_name, page - 1});
     bool kind_fits = target.kind == kind || (kind == symbol_kind::variable && target.kind == symbol_kind::port);
-    if (memory != -1 && (target.memory != memory || !kind_fits)) {
+    if (memory != memory_space::none && (target.memory != memory || !kind_fits)) {
         report(ctx, msg::inconsistent_declaration, {target.name, module_name_of(ctx, definition), module_name});
         ctx.link_error = true;
         return 0;

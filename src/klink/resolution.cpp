@@ -15,7 +15,7 @@ namespace {
 // The symbols a C program expects of its run time.
 void make_run_time_symbols(link_context& ctx) {
     const architecture_settings& a = ctx.arch();
-    int stack_memory = ctx.settings.pm_stack ? program_memory : data_memory;
+    memory_space stack_memory = ctx.settings.pm_stack ? memory_space::program : memory_space::data;
     std::int64_t top = 0;
     std::int64_t data_top = 0;
     for (const segment& seg : ctx.segments) {
@@ -23,13 +23,13 @@ void make_run_time_symbols(link_context& ctx) {
         if (a.p_variant && !is_internal_segment(ctx, seg)) continue;
         std::int64_t end = seg.start + seg.length - 1;
         if (seg.memory == stack_memory) top = std::max(top, end);
-        if (seg.memory == data_memory) data_top = std::max(data_top, end);
+        if (seg.memory == memory_space::data) data_top = std::max(data_top, end);
     }
     long h = ctx.settings.heap_size;
 
     make_symbol(ctx, "____compiler",
-                symbol_fields{.kind = symbol_kind::module, .memory = program_memory, .address = -1, .length = 0});
-    auto variable = [&](const char* name, int memory, std::int64_t length, const alc_fields& block) {
+                symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program, .address = -1, .length = 0});
+    auto variable = [&](const char* name, memory_space memory, std::int64_t length, const alc_fields& block) {
         make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
         make_symbol(ctx, name,
                     symbol_fields{.kind = symbol_kind::variable, .memory = memory, .address = block.address,
@@ -39,13 +39,13 @@ void make_run_time_symbols(link_context& ctx) {
     variable("____top_of_ram", stack_memory, 1,
              alc_fields{.type = alc_type::variables, .address = top, .length = 1, .memory = stack_memory,
                         .is_static = true});
-    bool pm = stack_memory == program_memory;
+    bool pm = stack_memory == memory_space::program;
     variable("____top_of_stack", stack_memory, 1,
              alc_fields{.type = alc_type::variables, .address = pm ? top - 1 : top - h, .length = 1,
-                        .memory = pm ? program_memory : data_memory, .is_static = true});
-    variable("____heap", data_memory, h - 2,
+                        .memory = pm ? memory_space::program : memory_space::data, .is_static = true});
+    variable("____heap", memory_space::data, h - 2,
              alc_fields{.type = alc_type::variables, .address = data_top - h + 1, .length = h - 1,
-                        .memory = data_memory, .is_static = true});
+                        .memory = memory_space::data, .is_static = true});
     if (!a.p_variant) return;
     for (const char* name : {"DMPGREG", "PMPGREG"}) {
         std::int64_t address = -1;
@@ -56,8 +56,8 @@ void make_run_time_symbols(link_context& ctx) {
             }
         make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
         make_symbol(ctx, name,
-                    symbol_fields{.kind = symbol_kind::port, .memory = data_memory, .address = address, .length = 1});
-        make_alc(ctx, alc_fields{.type = alc_type::port, .address = address, .length = 1, .memory = data_memory});
+                    symbol_fields{.kind = symbol_kind::port, .memory = memory_space::data, .address = address, .length = 1});
+        make_alc(ctx, alc_fields{.type = alc_type::port, .address = address, .length = 1, .memory = memory_space::data});
     }
 }
 

@@ -16,8 +16,8 @@ struct parsed {
     klink::link_context ctx;
 };
 
-// Parses a command line in a scratch directory (parse_options removes the
-// output's old symbol file).
+// Parses a command line in a scratch directory (a list file or an overlay
+// definition file it names is read from there).
 void parse(const std::vector<std::string>& words, parsed& result) {
     fs::path previous = fs::current_path();
     fs::path scratch = fs::path(testing::TempDir()) / "klink_options";
@@ -73,7 +73,7 @@ TEST(options, values) {
     EXPECT_EQ(ctx.overlays.specifications, std::vector<std::string>{"(o):2"});
     EXPECT_EQ(ctx.overlays.definition_files, (std::vector<std::string>{"f1", "f2"}));
     EXPECT_EQ(ctx.settings.heap_size, 16);
-    EXPECT_EQ(ctx.settings.overlay_page_kind, 1);
+    EXPECT_EQ(ctx.settings.page_kind, klink::overlay_page_kind::pm);
     EXPECT_EQ(ctx.settings.overlay_page, 3);
     EXPECT_EQ(ctx.settings.relocation_base, "out.d/rel");
     EXPECT_EQ(ctx.settings.edit_architecture_name, "arch.ach");

@@ -69,8 +69,8 @@ public:
     }
 
     // The owners along a page list, up to the end node.
-    std::vector<std::string> page_list(int page, int memory = klink::program_memory) const {
-        const klink::memory_lists& m = ctx.memory[memory == klink::data_memory ? 1 : 0];
+    std::vector<std::string> page_list(int page, klink::memory_space memory = klink::memory_space::program) const {
+        const klink::memory_lists& m = ctx.memory[memory == klink::memory_space::data ? 1 : 0];
         std::vector<std::string> owners;
         for (klink::index n = m.nodes[m.page_heads[static_cast<std::size_t>(page)]].next; n != klink::none;
              n = m.nodes[n].next)
@@ -165,7 +165,7 @@ TEST(placement, boot_pages_share_memory_and_keep_their_lists) {
     // node moved links on to the static node that followed it.
     EXPECT_EQ(l.at("RESIDENT"), 0x3100);
     EXPECT_EQ(l.at("PAGED", 1), 0x3000);
-    EXPECT_EQ(l.page_list(1, klink::data_memory), (std::vector<std::string>{"PAGED", "RESIDENT"}));
+    EXPECT_EQ(l.page_list(1, klink::memory_space::data), (std::vector<std::string>{"PAGED", "RESIDENT"}));
 }
 
 TEST(placement, circ_step) {

@@ -4,19 +4,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "klink/architecture.hpp"
+#include "klink/driver.hpp"
 #include "klink/link_context.hpp"
-#include "klink/object_reader.hpp"
 #include "klink/placement.hpp"
 #include "klink/report.hpp"
-#include "klink/resolution.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Links hand-written object texts against an architecture text in-process,
-// up to placement, and answers where each block went.
+// through the driver's phases up to placement, and answers where each
+// block went.
 class linked {
 public:
     linked(const std::string& architecture, const std::vector<std::string>& objects) {
@@ -38,12 +37,7 @@ public:
 
     void run() {
         try {
-            klink::load_architecture(ctx);
-            ctx.dm_top = ctx.arch().p_variant ? ctx.arch().data_memory_top : 0x3FFF;
-            klink::reset_memory_lists(ctx);
-            klink::read_objects(ctx);
-            klink::resolve_globals(ctx);
-            klink::place_memory(ctx);
+            klink::run_link_phases(ctx, "place_memory");
         } catch (const klink::link_abort&) {
             ADD_FAILURE() << "link ended: " << output();
         }

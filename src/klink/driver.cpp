@@ -29,10 +29,6 @@
 namespace klink {
 namespace {
 
-bool overlays_in_use(const link_context& ctx) {
-    return !ctx.overlays.specifications.empty() || !ctx.overlays.definition_files.empty();
-}
-
 bool always(const link_context&) { return true; }
 bool with_overlays(const link_context& ctx) { return overlays_in_use(ctx); }
 bool single_mode(const link_context& ctx) { return !ctx.group_mode; }

@@ -78,13 +78,6 @@ struct library_file {
 
 // ---- overlays ----
 
-// Words parse_options hands to the overlay machinery, in command order.
-struct overlay_requests {
-    std::vector<std::string> specifications;
-    std::vector<std::string> definition_files;
-    std::optional<std::string> default_load_type;
-};
-
 // One overlay's files as the symbol file writer needs them.
 struct overlay_output {
     int number = 0;
@@ -346,8 +339,8 @@ struct link_context {
     bool unresolved_pending = false;
 
     // ---- overlays ----
-    overlay_requests overlays;
-    // The overlays and regions of the link being made.
+    // The overlays and regions of the link being made, in the order option
+    // parsing made them.
     overlay_tables overlay_set;
     // What the overlay allocation leaves for the symbol files, in overlay order.
     std::vector<overlay_output> overlay_outputs;

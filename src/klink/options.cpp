@@ -242,7 +242,7 @@ void take_command_line_files(link_context& ctx, const option_words& words, std::
     std::size_t specifications = 0;
     for (std::size_t i = 0; i < window; ++i) {
         if (!is_overlay_specification(all[i])) continue;
-        ctx.overlays.specifications.push_back(all[i]);
+        ovl_check_argument(ctx, all[i]);
         ++specifications;
     }
     std::size_t taken = exe_count + specifications;
@@ -306,6 +306,8 @@ list_line parse_list_line(std::string_view raw) {
 void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     ctx.settings = link_settings{};
     ctx.names = link_names{};
+    ctx.overlay_set = overlay_tables{};
+    ctx.overlay_outputs.clear();
     if (!args.empty()) ctx.program_name = args[0];
     option_words words(args);
 
@@ -327,8 +329,9 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
         ctx.names.architecture = arch->value->find(".ach") != std::string::npos ? *arch->value : *arch->value + ".ach";
     else
         ctx.names.architecture = "563x.ach";
-    if (auto load_type = words.valued("-ovlload"); load_type && load_type->value)
-        ctx.overlays.default_load_type = load_type->value;
+    // The overlay options, before the library path: -ovlload first, so that
+    // its load type applies to every overlay; then each definition file.
+    if (auto load_type = words.valued("-ovlload"); load_type && load_type->value) ovl_load_type(ctx, *load_type->value);
     if (auto page = words.valued("-pmovlay"); page && page->value) {
         ctx.settings.page_kind = overlay_page_kind::pm;
         ctx.settings.overlay_page = std::strtol(page->value->c_str(), nullptr, 10);
@@ -339,7 +342,7 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     }
     if (auto files = words.list("-ovfile")) {
         if (files->empty()) report(ctx, msg::switch_needs_argument, {"-ovfile"});
-        for (std::string& file : *files) ctx.overlays.definition_files.push_back(std::move(file));
+        for (const std::string& file : *files) ovl_def_file(ctx, file);
     }
 
     set_library_search_path(ctx);

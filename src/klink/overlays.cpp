@@ -124,14 +124,9 @@ void ov_regions_segments(link_context& ctx) {
     }
 }
 
-void match_overlay_regions(link_context& ctx) {
-    ctx.overlay_set = overlay_tables{};
-    ctx.overlay_outputs.clear();
-    if (ctx.overlays.default_load_type) ovl_load_type(ctx, *ctx.overlays.default_load_type);
-    for (const std::string& word : ctx.overlays.specifications) ovl_check_argument(ctx, word);
-    for (const std::string& name : ctx.overlays.definition_files) ovl_def_file(ctx, name);
-    ov_regions_segments(ctx);
-}
+bool overlays_in_use(const link_context& ctx) { return !ctx.overlay_set.list.empty(); }
+
+void match_overlay_regions(link_context& ctx) { ov_regions_segments(ctx); }
 
 namespace {
 

@@ -2,7 +2,7 @@
 # under /usr: /usr/bin/<program>, /usr/56xx/etc/<program>, the manual pages,
 # completion and documents.
 set(CPACK_PACKAGE_NAME vsx56xx)
-set(CPACK_PACKAGE_VERSION 6.1)
+set(CPACK_PACKAGE_VERSION ${VSX_RELEASE})
 set(CPACK_PACKAGE_VENDOR Telvane)
 set(CPACK_PACKAGE_CONTACT "Telvane")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Wavebench: assembler, linker and tools for the VSX-56xx DSPs")

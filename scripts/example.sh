@@ -3,6 +3,7 @@
 # land in examples/out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh example
 cmake -S . -B build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/normal -j "$(nproc)" --target kasm kmac kcore klink kbuild fixconv >/dev/null
 export TVN_DSP=$PWD/build/normal/stage

@@ -275,7 +275,7 @@ enum class operand_slot : std::uint8_t {
 };
 
 struct rejection {
-    unsigned message = 0;
+    msg message = msg::syntax_error;
     operand_slot slot = operand_slot::statement;
     std::size_t part = 0;  // the part of a multifunction statement, in written order
 };
@@ -293,7 +293,7 @@ struct encoded_instruction {
 
 struct encode_result {
     encoded_instruction instruction;
-    std::vector<unsigned> warnings;  // in the order given, all before the error
+    std::vector<msg> warnings;  // in the order given, all before the error
     std::optional<rejection> error;  // set: nothing may be emitted
 
     bool ok() const { return !error.has_value(); }
@@ -330,11 +330,11 @@ class statement_report {
 public:
     explicit statement_report(const processor_class& processor) : processor_(processor) {}
 
-    void warn(unsigned message);
+    void warn(msg message);
     void warn_unless_5601();  // warning 108
     void warn_unless_5611();  // warning 109
     // Records the error (the first one only) and returns false.
-    bool reject(unsigned message, operand_slot slot = operand_slot::statement);
+    bool reject(msg message, operand_slot slot = operand_slot::statement);
     bool failed() const { return result_.error.has_value(); }
     void set_part(std::size_t part) { part_ = part; }
 

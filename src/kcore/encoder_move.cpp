@@ -12,7 +12,7 @@ namespace encoder_parts {
 
 namespace {
 
-encoded_instruction refuse(statement_report& report, unsigned message,
+encoded_instruction refuse(statement_report& report, msg message,
                            operand_slot slot = operand_slot::statement) {
     report.reject(message, slot);
     return {};

@@ -50,11 +50,11 @@ private:
     void advance() { p_.advance(); }
     const token& peek() { return p_.peek(); }
     // Reports id at the current token; the statement is then skipped.
-    std::nullopt_t fail(unsigned id);
+    std::nullopt_t fail(msg id);
     std::nullopt_t silent_fail();
-    bool expect(int cls, unsigned id);
+    bool expect(int cls, msg id);
     void note(operand_slot slot) { texts_.push_back({part_, slot, cur().text}); }
-    std::optional<dsp_register> register_operand(operand_slot slot, unsigned id);
+    std::optional<dsp_register> register_operand(operand_slot slot, msg id);
     std::string text_of(const rejection& r) const;
     bool finish(const decoded_instruction& instruction);
 

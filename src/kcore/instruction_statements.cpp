@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/instruction_parser.hpp"
 #include "kcore/messages.hpp"
 
@@ -54,7 +54,7 @@ std::optional<dsp_register> register_of(const token& t) {
     }
 }
 
-std::nullopt_t instruction_parser::fail(unsigned id) {
+std::nullopt_t instruction_parser::fail(msg id) {
     p_.error(id);
     return std::nullopt;
 }
@@ -66,7 +66,7 @@ std::nullopt_t instruction_parser::silent_fail() {
 
 // A register operand, noted for the messages that quote it; message id
 // when the token names no register.
-std::optional<dsp_register> instruction_parser::register_operand(operand_slot slot, unsigned id) {
+std::optional<dsp_register> instruction_parser::register_operand(operand_slot slot, msg id) {
     const std::optional<dsp_register> r = register_of(cur());
     if (!r) return fail(id);
     note(slot);
@@ -74,7 +74,7 @@ std::optional<dsp_register> instruction_parser::register_operand(operand_slot sl
     return r;
 }
 
-bool instruction_parser::expect(int cls, unsigned id) {
+bool instruction_parser::expect(int cls, msg id) {
     if (is(cls)) {
         advance();
         return true;
@@ -106,12 +106,9 @@ std::string instruction_parser::text_of(const rejection& r) const {
 bool instruction_parser::finish(const decoded_instruction& instruction) {
     const processor_class processor{ctx_.opts.class_5601, ctx_.opts.class_5611};
     const encode_result result = encode(instruction, processor);
-    for (unsigned warning : result.warnings) report(ctx_, warning);
+    for (msg warning : result.warnings) report(ctx_, warning);
     if (result.error) {
-        if (result.error->message == msg::syntax_error)
-            silent_fail();
-        else
-            report(ctx_, result.error->message, text_of(*result.error));
+        report(ctx_, result.error->message, text_of(*result.error));
         return true;
     }
     p_.ins_.encoded = result.instruction;

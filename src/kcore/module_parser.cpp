@@ -1,6 +1,6 @@
 #include "kcore/module_parser.hpp"
 
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/messages.hpp"
 
 namespace kcore {
@@ -24,9 +24,9 @@ const token& module_parser::peek() {
     return ahead_;
 }
 
-void module_parser::report_token(unsigned id) { report(ctx_, id, cur_.text); }
+void module_parser::report_token(msg id) { report(ctx_, id, cur_.text); }
 
-void module_parser::report_name(unsigned id, symbol_id sym) { report(ctx_, id, ctx_.symbols[sym].name); }
+void module_parser::report_name(msg id, symbol_id sym) { report(ctx_, id, ctx_.symbols[sym].name); }
 
 // Error recovery: everything up to and including the next ";" is dropped.
 // A statement cut off by the end of the input keeps its report, so the

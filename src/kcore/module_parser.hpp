@@ -23,7 +23,7 @@ public:
 
     // A constant expression starting at the current token. When the current
     // token starts no operand, missing_operand is reported.
-    bool expression(std::int32_t& value, unsigned missing_operand);
+    bool expression(std::int32_t& value, msg missing_operand);
 
     // An operand that refers to a symbol: "^name", "%name", "~name" or
     // "PAGE name", each name with an optional offset, at the current token.
@@ -54,9 +54,9 @@ private:
     // Tokens.
     const token& peek();
     bool is(int cls) const { return cur_.cls == cls; }
-    void error(unsigned id) { report_token(id); }
-    void report_token(unsigned id);
-    void report_name(unsigned id, symbol_id sym);
+    void error(msg id) { report_token(id); }
+    void report_token(msg id);
+    void report_name(msg id, symbol_id sym);
     void recover();
     void finish_statement(bool is_instruction);
 
@@ -83,7 +83,7 @@ private:
 
     // Operands (operands.cpp).
     bool offset(std::int32_t& value);
-    std::optional<symbol_id> name_operand(unsigned id);
+    std::optional<symbol_id> name_operand(msg id);
     bool target_operand(std::optional<symbol_id>& name, std::int32_t& value);
     bool code_target();
     bool do_target();

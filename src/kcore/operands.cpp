@@ -1,4 +1,4 @@
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/messages.hpp"
 #include "kcore/module_parser.hpp"
 
@@ -22,7 +22,7 @@ bool module_parser::address_in_range(std::int32_t value) {
 }
 
 // A name at the current token; message id when there is none.
-std::optional<symbol_id> module_parser::name_operand(unsigned id) {
+std::optional<symbol_id> module_parser::name_operand(msg id) {
     if (!is(tok_symbol)) {
         error(id);
         return std::nullopt;

@@ -64,8 +64,12 @@ void expect_words(std::initializer_list<basic_word_row<std::type_identity_t<Stat
         const encode_result r = encode(row.instruction, processor);
         ASSERT_TRUE(r.ok()) << row.written << ": message " << message_number(r.error->message);
         EXPECT_EQ(hex(emitted_word(r.instruction)), hex(row.word)) << row.written;
-        if (checks.check_class) EXPECT_EQ(r.instruction.check_class, row.check_class) << row.written;
-        if (checks.no_warnings) EXPECT_TRUE(r.warnings.empty()) << row.written;
+        if (checks.check_class) {
+            EXPECT_EQ(r.instruction.check_class, row.check_class) << row.written;
+        }
+        if (checks.no_warnings) {
+            EXPECT_TRUE(r.warnings.empty()) << row.written;
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "kcore/encoder.hpp"
+#include "kcore/encoder_parts.hpp"
 
 namespace kcore {
 

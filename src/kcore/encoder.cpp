@@ -1,4 +1,4 @@
-#include "kcore/encoder.hpp"
+#include "kcore/encoder_parts.hpp"
 
 namespace kcore {
 

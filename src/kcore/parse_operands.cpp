@@ -5,14 +5,14 @@
 namespace kcore {
 
 // An offset written directly behind a name: "table+2", "table-1", "table(3)".
-bool module_parser::offset(std::int32_t& value) {
-    value = 0;
-    if (is('+')) {
+std::optional<std::int32_t> module_parser::offset() {
+    std::int32_t value = 0;
+    if (is('+'))
         advance();
-        return expression(value, msg::expecting_constant);
-    }
-    if (is('-') || is('(') || is(tok_constant)) return expression(value, msg::expecting_constant);
-    return true;
+    else if (!is('-') && !is('(') && !is(tok_constant))
+        return value;
+    if (!expression(value, msg::expecting_constant)) return std::nullopt;
+    return value;
 }
 
 bool module_parser::address_in_range(std::int32_t value) {
@@ -34,24 +34,46 @@ std::optional<symbol_id> module_parser::name_operand(msg id) {
 
 // The operand of a JUMP, CALL or DO: a constant expression (name left
 // empty), or a name and the value of its optional offset.
-bool module_parser::target_operand(std::optional<symbol_id>& name, std::int32_t& value) {
-    value = 0;
-    if (is(tok_constant)) return expression(value, msg::illegal_address_operand);
-    name = name_operand(msg::illegal_address_operand);
-    return name && offset(value);
+std::optional<module_parser::target> module_parser::target_operand() {
+    target t;
+    if (is(tok_constant)) {
+        if (!expression(t.value, msg::illegal_address_operand)) return std::nullopt;
+        return t;
+    }
+    t.name = name_operand(msg::illegal_address_operand);
+    if (!t.name) return std::nullopt;
+    const std::optional<std::int32_t> off = offset();
+    if (!off) return std::nullopt;
+    t.value = *off;
+    return t;
 }
 
+namespace {
+
+// The operand the word refers to: the name and its offset.
+value_operand reference_to(symbol_id sym, std::int32_t offset) {
+    value_operand operand;
+    operand.reference = operand_reference{sym, offset, false, false, false};
+    return operand;
+}
+
+// A constant operand; an address out of range was reported and stands as 0.
+value_operand constant_operand(std::int32_t value) {
+    value_operand operand;
+    operand.value = value;
+    return operand;
+}
+
+}  // namespace
+
 // A JUMP or CALL target: a constant address, or a name with an optional
-// offset that the word refers to.
-bool module_parser::code_target() {
-    std::optional<symbol_id> name;
-    std::int32_t value = 0;
-    if (!target_operand(name, value)) return false;
-    if (!name) {
-        if (address_in_range(value)) ins_.pending_address = value;
-        return true;
-    }
-    const symbol_id sym = *name;
+// offset that the word refers to. After a report of the name's kind the
+// operand is left empty.
+std::optional<value_operand> module_parser::code_target() {
+    const std::optional<target> t = target_operand();
+    if (!t) return std::nullopt;
+    if (!t->name) return constant_operand(address_in_range(t->value) ? t->value : 0);
+    const symbol_id sym = *t->name;
     symbol& s = ctx_.symbols[sym];
     switch (s.kind) {
     case symbol_kind::fresh:
@@ -64,101 +86,92 @@ bool module_parser::code_target() {
         break;
     default:
         report_name(msg::redeclare_label, sym);
-        return true;
+        return value_operand{};
     }
-    ins_.reference = sym;
-    ins_.offset = value;
-    return true;
+    return reference_to(sym, t->value);
 }
 
 // The end of a DO loop. A known address is checked against the other
 // loops' ends at once; a name not yet defined is checked when it is.
-bool module_parser::do_target() {
+std::optional<value_operand> module_parser::do_target() {
     auto constant_end = [&](std::int32_t value) {
-        if (!address_in_range(value)) return;
+        if (!address_in_range(value)) return value_operand{};
         if (!ctx_.do_addresses.insert(value)) report(ctx_, msg::multiple_dos, std::to_string(value));
-        ins_.pending_address = value;
+        return constant_operand(value);
     };
-    std::optional<symbol_id> name;
-    std::int32_t value = 0;
-    if (!target_operand(name, value)) return false;
-    if (!name) {
-        constant_end(value);
-        return true;
-    }
-    const symbol_id sym = *name;
+    const std::optional<target> t = target_operand();
+    if (!t) return std::nullopt;
+    if (!t->name) return constant_end(t->value);
+    const symbol_id sym = *t->name;
     symbol& s = ctx_.symbols[sym];
     switch (s.kind) {
     case symbol_kind::label:
-        constant_end(static_cast<std::int32_t>(static_cast<std::uint32_t>(s.value) + static_cast<std::uint32_t>(value)));
-        return true;
+        return constant_end(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(s.value) + static_cast<std::uint32_t>(t->value)));
     case symbol_kind::fresh:
     case symbol_kind::code_reference:
         s.kind = symbol_kind::do_end;
         break;
     case symbol_kind::do_end:
         report_name(msg::multiple_dos, sym);
-        return true;
+        return value_operand{};
     case symbol_kind::external:
         report(ctx_, msg::external_do_label);
-        return true;
+        return value_operand{};
     default:
         report_name(msg::redeclare_label, sym);
-        return true;
+        return value_operand{};
     }
-    ins_.reference = sym;
-    ins_.offset = value;
-    return true;
+    return reference_to(sym, t->value);
 }
 
-bool module_parser::symbol_operand(std::int32_t& value, bool& is_constant, bool fourteen_bit) {
+std::optional<value_operand> module_parser::symbol_operand(bool fourteen_bit) {
     const int form = cur_.cls;
-    value = 0;
-    is_constant = false;
     advance();
     const std::optional<symbol_id> name = name_operand(msg::illegal_operand);
-    if (!name) return false;
+    if (!name) return std::nullopt;
     const symbol_id sym = *name;
     std::int32_t off = 0;
-    if (form != kw_page && !offset(off)) return false;
+    if (form != kw_page) {
+        const std::optional<std::int32_t> written = offset();
+        if (!written) return std::nullopt;
+        off = *written;
+    }
     const symbol& s = ctx_.symbols[sym];
+    value_operand operand = reference_to(sym, off);
+    operand_reference& reference = *operand.reference;
     switch (form) {
     case '%':
         switch (s.kind) {
         case symbol_kind::variable: {
             std::int64_t length = static_cast<std::int64_t>(s.size) + off;
             if (length < 0 || (fourteen_bit && length >= 16384)) report(ctx_, msg::illegal_length);
-            value = static_cast<std::int32_t>(length);
-            is_constant = true;
-            return true;
+            return constant_operand(static_cast<std::int32_t>(length));
         }
         case symbol_kind::port:
-            is_constant = true;
-            return true;
+            return constant_operand(0);
         case symbol_kind::external:
-            ins_.length = true;
+            reference.length = true;
             break;
         default:
             report(ctx_, msg::illegal_length_usage);
-            return true;
+            return value_operand{};
         }
         break;
     case '~':
-        ins_.b_reference = true;
+        reference.b_reference = true;
         break;
     case kw_page:
         if (!ctx_.segmented) {
             report(ctx_, msg::segment_not_segmented);
-            return true;
+            return value_operand{};
         }
-        ins_.page = true;
+        reference.page = true;
         break;
     default:
         break;
     }
-    ins_.reference = sym;
-    ins_.offset = off;
-    return true;
+    return operand;
 }
 
 }  // namespace kcore

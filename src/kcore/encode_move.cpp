@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "kcore/encoder.hpp"
+#include "kcore/encoder_parts.hpp"
 
 namespace kcore {
 
@@ -12,7 +12,7 @@ namespace encoder_parts {
 
 namespace {
 
-encoded_instruction refuse(statement_report& report, unsigned message,
+encoded_instruction refuse(statement_report& report, msg message,
                            operand_slot slot = operand_slot::statement) {
     report.reject(message, slot);
     return {};

@@ -148,12 +148,8 @@ std::optional<instruction_parser::piece> instruction_parser::register_rhs(dsp_re
 
 // Immediate data: an expression, or one of the symbol forms.
 std::optional<value_operand> instruction_parser::data_operand(bool fourteen_bit) {
+    if (is('^') || is('%') || is('~') || is(kw_page)) return p_.symbol_operand(fourteen_bit);
     std::int32_t value = 0;
-    if (is('^') || is('%') || is('~') || is(kw_page)) {
-        bool is_constant = false;
-        if (!p_.symbol_operand(value, is_constant, fourteen_bit)) return std::nullopt;
-        return take_operand(value, is_constant);
-    }
     if (!p_.expression(value, msg::illegal_rhs)) return std::nullopt;
     value_operand operand;
     operand.value = value;
@@ -168,9 +164,9 @@ std::optional<value_operand> instruction_parser::direct_address() {
     if (is(tok_symbol)) {
         const symbol_id sym = cur().sym;
         advance();
-        std::int32_t off = 0;
-        if (!p_.offset(off)) return std::nullopt;
-        operand.reference = operand_reference{sym, off, false, false, false};
+        const std::optional<std::int32_t> off = p_.offset();
+        if (!off) return std::nullopt;
+        operand.reference = operand_reference{sym, *off, false, false, false};
         return operand;
     }
     if (!p_.expression(operand.value, msg::illegal_address_operand)) return std::nullopt;

@@ -1,29 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "kcore/encoder.hpp"
+#include "encoder_test_support.hpp"
 
 namespace {
 
 using namespace kcore;
+using namespace kcore_test;
 using enum dsp_register;
-
-constexpr processor_class no_switch{};
-constexpr processor_class switch_5611{true, true};
-
-std::string hex(std::uint32_t word) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", word);
-    return text;
-}
-
-value_operand number(std::int32_t value) { return {value, false, std::nullopt}; }
-value_operand length(std::int32_t value) { return {value, true, std::nullopt}; }
-value_operand named(std::int32_t symbol, std::int32_t offset = 0) {
-    return {0, false, operand_reference{symbol, offset}};
-}
 
 memory_transfer dm_read(dsp_register data, dsp_register i, dsp_register m) {
     return {memory_space::dm, false, data, i, m};
@@ -44,40 +29,13 @@ alu_operation add(dsp_register dst = ar, dsp_register x = ax0, dsp_register y = 
 
 multifunction parts(std::initializer_list<multifunction_part> list) { return {list}; }
 
-struct word_row {
-    const char* written;
-    decoded_instruction instruction;
-    std::uint32_t word;
-    unsigned check_class = 0;
-};
-
 void expect_words(std::initializer_list<word_row> rows) {
-    for (const word_row& row : rows) {
-        const encode_result r = encode(row.instruction, switch_5611);
-        ASSERT_TRUE(r.ok()) << row.written << ": message " << r.error->message;
-        EXPECT_EQ(hex(emitted_word(r.instruction)), hex(row.word)) << row.written;
-        EXPECT_EQ(r.instruction.check_class, row.check_class) << row.written;
-        EXPECT_TRUE(r.warnings.empty()) << row.written;
-    }
+    kcore_test::expect_words(rows, switch_5611, {.no_warnings = true, .check_class = true});
 }
-
-struct rejection_row {
-    const char* written;
-    decoded_instruction instruction;
-    unsigned message;
-    operand_slot slot = operand_slot::statement;
-    std::size_t part = 0;
-};
-
 void expect_rejections(std::initializer_list<rejection_row> rows) {
-    for (const rejection_row& row : rows) {
-        const encode_result r = encode(row.instruction, switch_5611);
-        ASSERT_FALSE(r.ok()) << row.written;
-        EXPECT_EQ(r.error->message, row.message) << row.written;
-        EXPECT_EQ(r.error->slot, row.slot) << row.written;
-        EXPECT_EQ(r.error->part, row.part) << row.written;
-    }
+    kcore_test::expect_rejections(rows, switch_5611);
 }
+
 
 TEST(encoder_move, register_moves_loads_and_direct_memory) {
     expect_words({
@@ -137,7 +95,7 @@ TEST(encoder_move, io_space_and_overlay_registers) {
         const encode_result plain = encode(r.instruction, no_switch);
         ASSERT_TRUE(plain.ok()) << r.written;
         EXPECT_EQ(hex(emitted_word(plain.instruction)), hex(r.word)) << r.written;
-        EXPECT_EQ(plain.warnings, std::vector<unsigned>{109}) << r.written;
+        EXPECT_EQ(message_numbers(plain.warnings), std::vector<unsigned>{109}) << r.written;
         EXPECT_TRUE(encode(r.instruction, switch_5611).warnings.empty()) << r.written;
     }
 }

@@ -132,10 +132,10 @@ std::optional<instruction_parser::piece> instruction_parser::alu_rhs(dsp_registe
         }
         if (!data_allowed) return fail(msg::expecting_minus);
         // A constant with an offset is the data of a load.
-        std::int32_t off = 0;
-        if (!p_.offset(off)) return std::nullopt;
+        const std::optional<std::int32_t> off = p_.offset();
+        if (!off) return std::nullopt;
         value_operand data;
-        data.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(c->value) + static_cast<std::uint32_t>(off));
+        data.value = static_cast<std::int32_t>(static_cast<std::uint32_t>(c->value) + static_cast<std::uint32_t>(*off));
         return decoded_instruction{load_immediate{destination, data}};
     }
     case kw_dm:

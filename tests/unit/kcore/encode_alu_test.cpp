@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "kcore/encoder.hpp"
+#include "encoder_test_support.hpp"
 
 namespace {
 
 using namespace kcore;
+using namespace kcore_test;
 using enum dsp_register;
 using enum dsp_condition;
 using form = alu_form;
 using fn = alu_function;
-
-constexpr processor_class no_switch{};
-constexpr processor_class switch_5601{true, false};
-constexpr processor_class switch_5611{true, true};
-
-std::string hex(std::uint32_t word) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", word);
-    return text;
-}
 
 alu_constant constant(std::int32_t value, bool decimal = true) { return {value, decimal}; }
 
@@ -47,37 +37,15 @@ computation bit(bit_operation_kind kind, dsp_register dst, std::int32_t n, dsp_r
     return {std::nullopt, bit_operation{kind, dst, n, x}};
 }
 
-struct word_row {
-    const char* written;
-    computation statement;
-    std::uint32_t word;
-};
-
 // Encodes with every class enabled, so that no warning is expected.
-void expect_words(std::initializer_list<word_row> rows) {
-    for (const word_row& row : rows) {
-        const encode_result r = encode(row.statement, switch_5611);
-        ASSERT_TRUE(r.ok()) << row.written << ": message " << r.error->message;
-        EXPECT_EQ(hex(emitted_word(r.instruction)), hex(row.word)) << row.written;
-        EXPECT_TRUE(r.warnings.empty()) << row.written;
-    }
-}
+using word_row = basic_word_row<computation>;
+using rejection_row = basic_rejection_row<computation>;
 
-struct rejection_row {
-    const char* written;
-    computation statement;
-    unsigned message;
-    operand_slot slot = operand_slot::statement;
-};
-
+void expect_words(std::initializer_list<word_row> rows) { kcore_test::expect_words<computation>(rows, switch_5611, {}); }
 void expect_rejections(std::initializer_list<rejection_row> rows) {
-    for (const rejection_row& row : rows) {
-        const encode_result r = encode(row.statement, switch_5611);
-        ASSERT_FALSE(r.ok()) << row.written;
-        EXPECT_EQ(r.error->message, row.message) << row.written;
-        EXPECT_EQ(r.error->slot, row.slot) << row.written;
-    }
+    kcore_test::expect_rejections<computation>(rows, switch_5611);
 }
+
 
 TEST(encoder_alu, register_forms) {
     expect_words({
@@ -323,8 +291,8 @@ TEST(encoder_alu, warnings_by_processor_class) {
              {"MR = MX0 * MX0 (SU)", mac(mac_form::x_times_y, mr, mx0, mx0, data_format::su), no_switch, {108}, 106},
          }) {
         const encode_result result = encode(r.statement, r.processor);
-        EXPECT_EQ(result.warnings, r.warnings) << r.written;
-        EXPECT_EQ(result.error ? std::optional<unsigned>(result.error->message) : std::nullopt, r.error) << r.written;
+        EXPECT_EQ(message_numbers(result.warnings), r.warnings) << r.written;
+        EXPECT_EQ(result.error ? std::optional<unsigned>(message_number(result.error->message)) : std::nullopt, r.error) << r.written;
     }
 }
 
@@ -360,7 +328,7 @@ TEST(encoder_alu, rejected_forms) {
         {"SR = LSHIFT SI BY -257 (HI)", shift_by(lshift, false, si, -257, hi), 28, operand_slot::value},
         {"IF EQ SR = LSHIFT SI BY 1 (HI)", {eq, shift_by_immediate{lshift, false, si, 1, hi}}, 7,
          operand_slot::condition},
-        {"DIVS AY0, AX0", {std::nullopt, divs_step{ay0, ax0}}, msg::syntax_error, operand_slot::y},
+        {"DIVS AY0, AX0", {std::nullopt, divs_step{ay0, ax0}}, message_number(msg::syntax_error), operand_slot::y},
         {"DIVS AY1, MX0", {std::nullopt, divs_step{ay1, mx0}}, 17, operand_slot::x},
         {"DIVQ MX0", {std::nullopt, divq_step{mx0}}, 17, operand_slot::x},
         {"IF EQ DIVQ AX0", {eq, divq_step{ax0}}, 7, operand_slot::condition},

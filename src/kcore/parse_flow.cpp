@@ -1,166 +1,12 @@
-// Instruction statements: the dispatch by the first token, the program-flow
-// and control instructions, and the step from a parsed statement to its
-// encoded word and messages.
+// Program flow and control: IF, JUMP, CALL, returns, TRAP, DO, the flags,
+// IDLE, the stack, the modes, MODIFY and the division steps.
 
 #include <type_traits>
 
-#include "kcore/diagnostics.hpp"
 #include "kcore/instruction_parser.hpp"
 #include "kcore/messages.hpp"
 
 namespace kcore {
-
-bool module_parser::instruction_statement() {
-    instruction_parser parser(*this);
-    return parser.statement();
-}
-
-std::optional<dsp_register> register_of(const token& t) {
-    switch (t.cls) {
-    case kw_af: return dsp_register::af;
-    case kw_mf: return dsp_register::mf;
-    case kw_mr: return dsp_register::mr;
-    case kw_none: return dsp_register::none;
-    case kw_result_register_part:
-    case kw_ax_register:
-    case kw_si:
-    case kw_ay0:
-    case kw_ay1:
-    case kw_ar:
-    case kw_se:
-    case kw_mx_register:
-    case kw_my_register:
-    case kw_lower_index:
-    case kw_upper_index:
-    case kw_lower_modify:
-    case kw_upper_modify:
-    case kw_length_register:
-    case kw_status_register:
-    case kw_sstat:
-    case kw_sb:
-    case kw_cntr:
-    case kw_rx0:
-    case kw_tx0:
-    case kw_rx1:
-    case kw_tx1:
-    case kw_ifc:
-    case kw_owrcntr:
-    case kw_toppcstack:
-    case kw_pmovlay:
-    case kw_dmovlay:
-        // The keyword's value is the register code.
-        return static_cast<dsp_register>(t.value);
-    default: return std::nullopt;
-    }
-}
-
-std::nullopt_t instruction_parser::fail(unsigned id) {
-    p_.error(id);
-    return std::nullopt;
-}
-
-std::nullopt_t instruction_parser::silent_fail() {
-    mark_in_error(ctx_);
-    return std::nullopt;
-}
-
-// A register operand, noted for the messages that quote it; message id
-// when the token names no register.
-std::optional<dsp_register> instruction_parser::register_operand(operand_slot slot, unsigned id) {
-    const std::optional<dsp_register> r = register_of(cur());
-    if (!r) return fail(id);
-    note(slot);
-    advance();
-    return r;
-}
-
-bool instruction_parser::expect(int cls, unsigned id) {
-    if (is(cls)) {
-        advance();
-        return true;
-    }
-    p_.error(id);
-    return false;
-}
-
-bool instruction_parser::statement() {
-    const parsed instruction_description = instruction();
-    if (!instruction_description) return false;
-    return finish(*instruction_description);
-}
-
-// The text of the token the encoder rejected; a multifunction statement has
-// one set of texts per part.
-std::string instruction_parser::text_of(const rejection& r) const {
-    // A second read of the same memory stands where the other memory belongs.
-    if (r.message == msg::expecting_dm || r.message == msg::expecting_pm)
-        for (auto t = texts_.rbegin(); t != texts_.rend(); ++t)
-            if (t->part == r.part && t->slot == operand_slot::statement) return t->text;
-    for (const slot_text& t : texts_)
-        if (t.part == r.part && t.slot == r.slot) return t.text;
-    for (const slot_text& t : texts_)
-        if (t.part == r.part && t.slot == operand_slot::statement) return t.text;
-    return cur().text;
-}
-
-bool instruction_parser::finish(const decoded_instruction& instruction) {
-    const processor_class processor{ctx_.opts.class_5601, ctx_.opts.class_5611};
-    const encode_result result = encode(instruction, processor);
-    for (unsigned warning : result.warnings) report(ctx_, warning);
-    if (result.error) {
-        if (result.error->message == msg::syntax_error)
-            silent_fail();
-        else
-            report(ctx_, result.error->message, text_of(*result.error));
-        return true;
-    }
-    p_.ins_.encoded = result.instruction;
-    return true;
-}
-
-// The operand the symbol forms and targets left in the instruction state,
-// moved into a description.
-value_operand instruction_parser::take_operand(std::int32_t value, bool is_constant) {
-    instruction_state& ins = p_.ins_;
-    value_operand operand;
-    operand.value = value;
-    if (!is_constant && ins.reference >= 0)
-        operand.reference = operand_reference{ins.reference, ins.offset, ins.page, ins.length, ins.b_reference};
-    ins.reference = -1;
-    ins.offset = 0;
-    ins.page = ins.length = ins.b_reference = false;
-    ins.pending_address = 0;
-    return operand;
-}
-
-instruction_parser::parsed instruction_parser::instruction() {
-    texts_.push_back({0, operand_slot::statement, cur().text});
-    switch (cur().cls) {
-    case kw_nop: advance(); return no_operation{};
-    case kw_jump:
-    case kw_call: return jump_statement(std::nullopt);
-    case kw_rts:
-    case kw_rti: {
-        const bool interrupt = is(kw_rti);
-        advance();
-        return return_from{std::nullopt, interrupt};
-    }
-    case kw_trap: advance(); return trap{};
-    case kw_if: return conditional();
-    case kw_do: return do_loop_statement();
-    case kw_idle: return idle_statement();
-    case kw_push:
-    case kw_pop: return stack_statement();
-    case kw_mode_switch: return mode_statement();
-    case kw_set:
-    case kw_reset:
-    case kw_toggle: return flag_out_statement(std::nullopt);
-    case kw_modify: return modify_statement();
-    case kw_divs:
-    case kw_divq: return divide_statement();
-    default: return parts_statement();
-    }
-}
 
 // The condition after IF; FLAG_IN is handled by the caller.
 std::optional<dsp_condition> instruction_parser::if_condition() {
@@ -251,16 +97,17 @@ instruction_parser::parsed instruction_parser::jump_statement(std::optional<dsp_
         if (!expect(')', msg::expecting_paren)) return std::nullopt;
         return indirect_jump_or_call{when, call, *index};
     }
-    if (!p_.code_target()) return std::nullopt;
-    return kcore::jump_or_call{when, call, take_operand(p_.ins_.pending_address, false)};
+    const std::optional<value_operand> target = p_.code_target();
+    if (!target) return std::nullopt;
+    return kcore::jump_or_call{when, call, *target};
 }
 
 // DO t [UNTIL term].
 instruction_parser::parsed instruction_parser::do_loop_statement() {
     advance();
-    if (!p_.do_target()) return std::nullopt;
-    do_loop loop{take_operand(p_.ins_.pending_address, false), std::nullopt};
-    p_.ins_.is_do = true;
+    const std::optional<value_operand> end = p_.do_target();
+    if (!end) return std::nullopt;
+    do_loop loop{*end, std::nullopt};
     if (!is(kw_until)) return loop;
     advance();
     note(operand_slot::term);
@@ -294,8 +141,9 @@ instruction_parser::parsed instruction_parser::flag_in_statement(bool flag_in) {
     if (!is(kw_jump) && !is(kw_call)) return fail(msg::illegal_lhs);
     const bool call = is(kw_call);
     advance();
-    if (!p_.code_target()) return std::nullopt;
-    return flag_in_branch{flag_in, call, take_operand(p_.ins_.pending_address, false)};
+    const std::optional<value_operand> target = p_.code_target();
+    if (!target) return std::nullopt;
+    return flag_in_branch{flag_in, call, *target};
 }
 
 // [IF cond] (SET | RESET | TOGGLE) flag ["," ...].

@@ -1,7 +1,7 @@
 // Computations: ALU, MAC and shifter operations, the constant, bit-operation
 // and square forms, the division steps and the saturation of MR.
 
-#include "kcore/encoder.hpp"
+#include "kcore/encoder_parts.hpp"
 
 namespace kcore {
 

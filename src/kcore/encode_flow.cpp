@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kcore/encoder.hpp"
+#include "kcore/encoder_parts.hpp"
 
 namespace kcore {
 

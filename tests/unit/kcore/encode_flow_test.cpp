@@ -1,42 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "kcore/encoder.hpp"
+#include "encoder_test_support.hpp"
 
 namespace {
 
 using namespace kcore;
+using namespace kcore_test;
 using enum dsp_register;
 using enum dsp_condition;
 
-constexpr processor_class no_switch{};
-constexpr processor_class switch_5601{true, false};
-
-std::string hex(std::uint32_t word) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", word);
-    return text;
-}
-
-value_operand number(std::int32_t value) { return {value, false, std::nullopt}; }
-value_operand named(std::int32_t symbol, std::int32_t offset = 0) {
-    return {0, false, operand_reference{symbol, offset}};
-}
-
-struct word_row {
-    const char* written;
-    decoded_instruction instruction;
-    std::uint32_t word;
-};
-
+// Flow words are encoded for the -5601 class; a warning may come with them.
 void expect_words(std::initializer_list<word_row> rows) {
-    for (const word_row& row : rows) {
-        const encode_result r = encode(row.instruction, switch_5601);
-        ASSERT_TRUE(r.ok()) << row.written << ": message " << r.error->message;
-        EXPECT_EQ(hex(emitted_word(r.instruction)), hex(row.word)) << row.written;
-    }
+    kcore_test::expect_words(rows, switch_5601, {.no_warnings = false});
 }
 
 TEST(encoder_flow, jumps_calls_returns_and_trap) {
@@ -57,7 +34,7 @@ TEST(encoder_flow, jumps_calls_returns_and_trap) {
     ASSERT_TRUE(label.instruction.reference.has_value());
     EXPECT_EQ(label.instruction.reference->symbol, 9);
     EXPECT_EQ(label.instruction.reference->offset, 2);
-    EXPECT_EQ(encode(trap{}, no_switch).warnings, std::vector<unsigned>{95});
+    EXPECT_EQ(message_numbers(encode(trap{}, no_switch).warnings), std::vector<unsigned>{95});
 }
 
 TEST(encoder_flow, do_loops_and_their_terms) {
@@ -121,35 +98,26 @@ TEST(encoder_flow, control_words) {
         {".SETDATA h#123456", set_data{0x123456}, 0x123456},
         {".SETDATA -1", set_data{-1}, 0xFFFFFF},
     });
-    EXPECT_EQ(encode(interrupt_control{true}, no_switch).warnings, std::vector<unsigned>{108});
+    EXPECT_EQ(message_numbers(encode(interrupt_control{true}, no_switch).warnings), std::vector<unsigned>{108});
     EXPECT_TRUE(encode(interrupt_control{false}, switch_5601).warnings.empty());
 }
 
 TEST(encoder_flow, rejected_forms) {
-    struct row {
-        const char* written;
-        decoded_instruction instruction;
-        unsigned message;
-        operand_slot slot;
-    };
-    for (const row& r : std::initializer_list<row>{
-             {"JUMP 16384", jump_or_call{{}, false, number(16384)}, 70, operand_slot::value},
-             {"CALL -1", jump_or_call{{}, true, number(-1)}, 70, operand_slot::value},
-             {"JUMP %buf of 20000", jump_or_call{{}, false, {20000, true, std::nullopt}}, 72, operand_slot::value},
-             {"IF CE JUMP 1", jump_or_call{ce, false, number(1)}, 11, operand_slot::condition},
-             {"JUMP (I0)", indirect_jump_or_call{{}, false, i0}, 34, operand_slot::index},
-             {"CALL (M4)", indirect_jump_or_call{{}, true, m4}, 34, operand_slot::index},
-             {"DO 16384", do_loop{number(16384), {}}, 70, operand_slot::value},
-             {"DO 10 UNTIL NOT CE", do_loop{number(10), not_ce}, 57, operand_slot::term},
-             {"IF FLAG_IN JUMP 16384", flag_in_branch{true, false, number(16384)}, 70, operand_slot::value},
-             {"IDLE (20)", idle{20}, 107, operand_slot::value},
-             {"IDLE (0)", idle{0}, 107, operand_slot::value},
-         }) {
-        const encode_result result = encode(r.instruction, no_switch);
-        ASSERT_FALSE(result.ok()) << r.written;
-        EXPECT_EQ(result.error->message, r.message) << r.written;
-        EXPECT_EQ(result.error->slot, r.slot) << r.written;
-    }
+    expect_rejections(
+        {
+            {"JUMP 16384", jump_or_call{{}, false, number(16384)}, 70, operand_slot::value},
+            {"CALL -1", jump_or_call{{}, true, number(-1)}, 70, operand_slot::value},
+            {"JUMP %buf of 20000", jump_or_call{{}, false, {20000, true, std::nullopt}}, 72, operand_slot::value},
+            {"IF CE JUMP 1", jump_or_call{ce, false, number(1)}, 11, operand_slot::condition},
+            {"JUMP (I0)", indirect_jump_or_call{{}, false, i0}, 34, operand_slot::index},
+            {"CALL (M4)", indirect_jump_or_call{{}, true, m4}, 34, operand_slot::index},
+            {"DO 16384", do_loop{number(16384), {}}, 70, operand_slot::value},
+            {"DO 10 UNTIL NOT CE", do_loop{number(10), not_ce}, 57, operand_slot::term},
+            {"IF FLAG_IN JUMP 16384", flag_in_branch{true, false, number(16384)}, 70, operand_slot::value},
+            {"IDLE (20)", idle{20}, 107, operand_slot::value},
+            {"IDLE (0)", idle{0}, 107, operand_slot::value},
+        },
+        no_switch);
 }
 
 TEST(encoder_flow, emission_sets_none_bits_before_the_address_field) {

@@ -1,7 +1,6 @@
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 
 #include "kcore/listing.hpp"
-#include "kcore/messages.hpp"
 #include "common/format.hpp"
 
 namespace kcore {
@@ -11,23 +10,27 @@ std::int32_t source_position::reported_line() const {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) - 1u);
 }
 
-std::string filled_message(unsigned id, std::string_view argument) {
+std::string filled_message(msg id, std::string_view argument) {
     std::string text = message_text(id);
     std::size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, argument);
     return text;
 }
 
-void report(assembler_context& ctx, unsigned id, std::string_view argument) {
-    std::optional<message_info> info = find_message(id);
-    if (info && info->kind == message_kind::fatal) {
+void report(assembler_context& ctx, msg id, std::string_view argument) {
+    const severity level = default_severity(id);
+    if (level == severity::fatal) {
         // File errors end the run; they carry no header.
         std::string text = filled_message(id, argument);
         std::fwrite(text.data(), 1, text.size(), ctx.out);
         return;
     }
+    if (level == severity::silent) {
+        mark_in_error(ctx);
+        return;
+    }
     if (ctx.statement_in_error) return;
-    bool is_error = !info || info->kind == message_kind::error;
+    bool is_error = level == severity::error;
     std::string text = filled_message(id, argument);
     const char* file = ctx.position.file_name.c_str();
     int line = ctx.position.reported_line();

@@ -199,6 +199,7 @@ def targets():
         'klink_arch': with_suffix('klink', '.ach'),
         'klink_list': with_suffix('klink', '.lst') + [b'a.obj\nb.obj\tb3\n', b'"a.obj"\n\nb.obj\n'],
         'klib_library': klib_libraries(),
+        'khex_image': with_suffix('khex', '.exe') + with_suffix('klink', '.exe'),
     }
 
 

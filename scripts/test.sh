@@ -11,6 +11,6 @@ run() {
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
-run build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSX_WERROR=ON
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVSX_SANITIZE=ON
+    run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVSX_SANITIZE=ON -DVSX_WERROR=ON

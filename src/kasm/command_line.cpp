@@ -113,11 +113,11 @@ options parse_command_line(preprocessor_context& ctx, const std::vector<std::str
         const std::string& arg = args[i];
         if (arg.empty() || arg[0] != '-') {
             if (arg.size() > max_file_argument) {
-                print_message(ctx, msg::filename_too_long, arg);
+                report(ctx, msg::filename_too_long, arg);
                 throw vsx::program_exit{1};
             }
             if (opts.source)
-                report(ctx, severity::warning, msg::file_given);
+                report(ctx, msg::file_given);
             else
                 opts.source = arg;
             continue;
@@ -125,8 +125,8 @@ options parse_command_line(preprocessor_context& ctx, const std::vector<std::str
         std::string_view name = std::string_view(arg).substr(1);
         const switch_row* row = find_switch(name);
         if (!row) {
-            print_message(ctx, msg::unknown_switch, std::string(name));
-            print_message(ctx, msg::type_for_usage, "kasm -h");
+            report(ctx, msg::unknown_switch, std::string(name));
+            report(ctx, msg::type_for_usage, "kasm -h");
             throw vsx::program_exit{1};
         }
         switch (row->kind) {
@@ -144,7 +144,7 @@ options parse_command_line(preprocessor_context& ctx, const std::vector<std::str
             break;
         case switch_kind::include_path:
             if (opts.include_path)
-                report(ctx, severity::warning, msg::include_path_given, *opts.include_path);
+                report(ctx, msg::include_path_given, *opts.include_path);
             else
                 opts.include_path = arg.substr(3);
             break;

@@ -73,7 +73,7 @@ bool name_defined(preprocessor_context& ctx, const text16& t, std::size_t pos) {
 
 void open_conditional(preprocessor_context& ctx, directive kind, const text16& t, std::size_t pos) {
     if (ctx.if_stack.size() == max_if_frames) {
-        report(ctx, severity::error, msg::if_depth);
+        report(ctx, msg::if_depth);
         return;
     }
     ctx.if_stack.push_back(if_frame{ctx.outer, ctx.current});
@@ -91,7 +91,7 @@ void open_conditional(preprocessor_context& ctx, directive kind, const text16& t
 
 void elif_group(preprocessor_context& ctx, const text16& t, std::size_t pos) {
     if (ctx.if_stack.empty()) {
-        report(ctx, severity::error, msg::elif_without_if);
+        report(ctx, msg::elif_without_if);
         return;
     }
     if_frame& top = ctx.if_stack.back();
@@ -105,12 +105,12 @@ void elif_group(preprocessor_context& ctx, const text16& t, std::size_t pos) {
 
 void else_group(preprocessor_context& ctx) {
     if (ctx.if_stack.empty()) {
-        report(ctx, severity::error, msg::else_without_if);
+        report(ctx, msg::else_without_if);
         return;
     }
     if_frame& top = ctx.if_stack.back();
     if (top.else_seen) {
-        report(ctx, severity::error, msg::endif_expected);
+        report(ctx, msg::endif_expected);
         return;
     }
     top.else_seen = true;
@@ -120,7 +120,7 @@ void else_group(preprocessor_context& ctx) {
 
 void endif_group(preprocessor_context& ctx) {
     if (ctx.if_stack.empty()) {
-        report(ctx, severity::error, msg::endif_without_if);
+        report(ctx, msg::endif_without_if);
         return;
     }
     ctx.current = ctx.if_stack.back().current;
@@ -137,7 +137,7 @@ void line_marker(preprocessor_context& ctx, const text16& t, std::size_t pos) {
         if (!expand_to_buffer(ctx, operand, expanded, false)) return;
         operand = expanded;
         if (operand.empty() || !is_digit(operand[0])) {
-            report(ctx, severity::error, msg::digit_expected);
+            report(ctx, msg::digit_expected);
             return;
         }
     }
@@ -148,7 +148,7 @@ void line_marker(preprocessor_context& ctx, const text16& t, std::size_t pos) {
     if (at < operand.size() && operand[at] == '"') {
         copy_string(ctx, operand, at, marker);
     } else if (at < operand.size()) {
-        report(ctx, severity::error, msg::string_literal_expected);
+        report(ctx, msg::string_literal_expected);
     }
     ctx.output += narrow(marker);
 }
@@ -162,7 +162,7 @@ void pragma(preprocessor_context& ctx, const text16& t, std::size_t pos) {
     if (name == "VSX5630" || name == "vsx5630")
         ctx.in_pragma = true;
     else
-        report(ctx, severity::error, msg::pragma_operand, name);
+        report(ctx, msg::pragma_operand, name);
 }
 
 void run_directive(preprocessor_context& ctx, const text16& t, std::size_t pos) {
@@ -175,7 +175,7 @@ void run_directive(preprocessor_context& ctx, const text16& t, std::size_t pos) 
     skip_blanks_and_comments(ctx, t, pos);
     const directive_row* row = find_directive(name);
     if (!row) {
-        report(ctx, severity::error, msg::illegal_directive, name);
+        report(ctx, msg::illegal_directive, name);
         return;
     }
     if (!row->conditional && !ctx.active()) return;
@@ -244,8 +244,8 @@ void run_preprocessor(preprocessor_context& ctx) {
         process_line(ctx, *line);
         if (ctx.drain && ctx.output.size() >= drain_size) ctx.drain(ctx.output);
     }
-    if (!ctx.if_stack.empty()) report(ctx, severity::error, msg::unterminated_if);
-    if (ctx.in_pragma) report(ctx, severity::error, msg::unmatched_pragma);
+    if (!ctx.if_stack.empty()) report(ctx, msg::unterminated_if);
+    if (ctx.in_pragma) report(ctx, msg::unmatched_pragma);
 }
 
 }  // namespace kasm

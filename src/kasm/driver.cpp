@@ -54,12 +54,12 @@ bool preprocess(preprocessor_context& ctx, const options& opts, const install& w
                 const std::string& preprocessed) {
     std::optional<std::string> text = load_file(source);
     if (!text) {
-        print_message(ctx, msg::failed_to_open, source);
+        report(ctx, msg::failed_to_open, source);
         throw vsx::program_exit{1};
     }
     std::ofstream out(preprocessed, std::ios::binary | std::ios::trunc);
     if (!out) {
-        print_message(ctx, msg::failed_to_open, preprocessed);
+        report(ctx, msg::failed_to_open, preprocessed);
         throw vsx::program_exit{1};
     }
     ctx.level().data = std::move(*text);
@@ -143,19 +143,19 @@ int assemble(preprocessor_context& ctx, std::vector<std::string> args) {
     if (args.size() <= 1) {
         print_text(ctx, banner_text());
         print_text(ctx, "\n");
-        print_message(ctx, msg::type_for_usage, "kasm -h");
+        report(ctx, msg::type_for_usage, "kasm -h");
         return 0;
     }
     if (!opts.source) {
-        print_message(ctx, msg::no_input_file);
+        report(ctx, msg::no_input_file);
         print_text(ctx, "\n");
-        print_message(ctx, msg::type_for_usage, "kasm -h");
+        report(ctx, msg::type_for_usage, "kasm -h");
         return 1;
     }
     file_names names = name_files(opts);
     ctx.level().name = names.source.substr(0, max_file_name);
     if (!preprocess(ctx, opts, *where, names.source, names.preprocessed)) {
-        print_message(ctx, msg::preprocessor_errors);
+        report(ctx, msg::preprocessor_errors);
         return 1;
     }
     return run_children(ctx, opts, *where, names);
@@ -172,7 +172,7 @@ int run(std::vector<std::string> args) {
         status = exit.status;
     } catch (const std::bad_alloc&) {
         try {
-            report(ctx, severity::error, msg::no_memory);
+            report(ctx, msg::no_memory);
         } catch (...) {
         }
         status = 2;

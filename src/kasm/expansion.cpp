@@ -161,7 +161,7 @@ void expander::expand_defined(source_text& src, sink& out) {
     if (src.pos < t.size() && t[src.pos] == ')')
         ++src.pos;
     else
-        report(ctx_, severity::error, msg::expected_paren);
+        report(ctx_, msg::expected_paren);
 }
 
 void expander::expand_call(sym_entry& sym, source_text& src, bool stringize, sink& out, int depth) {
@@ -231,7 +231,7 @@ std::vector<text16> expander::collect_arguments(int count, source_text& src, con
             }
         }
         if (arg.size() > max_argument_length) {
-            report(ctx_, severity::error, msg::argument_too_long);
+            report(ctx_, msg::argument_too_long);
             arg.clear();
         }
         std::size_t first = 0;

@@ -63,7 +63,7 @@ void build_search_dirs(preprocessor_context& ctx, const std::optional<std::strin
 
 void include_file(preprocessor_context& ctx, const text16& t, std::size_t pos) {
     if (ctx.levels.size() - 1 >= max_level) {
-        report(ctx, severity::error, msg::include_depth);
+        report(ctx, msg::include_depth);
         return;
     }
     text16 operand = t.substr(pos);
@@ -72,21 +72,21 @@ void include_file(preprocessor_context& ctx, const text16& t, std::size_t pos) {
         if (!expand_to_buffer(ctx, operand, expanded, false)) return;
         operand = expanded;
         if (operand.empty() || (operand[0] != '<' && operand[0] != '"')) {
-            report(ctx, severity::error, msg::file_delimiter);
+            report(ctx, msg::file_delimiter);
             return;
         }
     }
     bool quoted = operand[0] == '"';
     std::size_t close = operand.find(quoted ? u'"' : u'>', 1);
     if (close == text16::npos) {
-        report(ctx, severity::error, msg::file_specification);
+        report(ctx, msg::file_specification);
         return;
     }
     std::string name = narrow(operand.substr(1, close - 1));
     std::optional<found_file> found = search(ctx, name, quoted);
     if (!found) {
         report(ctx, severity::error, " ");
-        print_message(ctx, msg::include_open_failed, name);
+        report(ctx, msg::include_open_failed, name);
         return;
     }
     if (ctx.levels.size() >= include_stack_capacity + 1) report_fatal(ctx, text::include_stack_overflow);

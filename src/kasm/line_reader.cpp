@@ -90,7 +90,7 @@ std::optional<std::string> read_logical_line(preprocessor_context& ctx) {
             if (truncated) continue;
             line.push_back(c);
             if (line.size() == max_line_length) {
-                report(ctx, severity::error, msg::line_too_long);
+                report(ctx, msg::line_too_long);
                 truncated = true;
             }
         }

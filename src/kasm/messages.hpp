@@ -5,56 +5,20 @@
 
 namespace kasm {
 
+// How a message is reported: an error or a warning goes out under its
+// %PPERROR or %PPWARN header; a fatal, information or usage line is printed
+// on its own.
+enum class severity { error, warning, fatal, information, usage };
+
 // Numbers of kasm's catalogued messages.
 enum class msg : unsigned {
-    illegal_directive = 1,
-    unterminated_if = 2,
-    unmatched_pragma = 3,
-    if_depth = 4,
-    elif_without_if = 5,
-    else_without_if = 6,
-    endif_without_if = 8,
-    pragma_operand = 9,
-    string_literal_expected = 10,
-    digit_expected = 11,
-    no_symbol = 13,
-    illegal_argument_list = 14,
-    include_depth = 15,
-    file_delimiter = 16,
-    file_specification = 17,
-    no_input_file = 18,
-    line_too_long = 19,
-    arguments_missing = 20,
-    unterminated_arguments = 21,
-    argument_too_long = 22,
-    argument_count = 23,
-    paste_left_operand = 24,
-    operator_needs_parameter = 25,
-    stringize_needs_parameter = 26,
-    expansion_limit = 27,
-    no_memory = 29,
-    endif_expected = 30,
-    unterminated_string = 31,
-    expected_paren = 33,
-    include_path_given = 34,
-    file_given = 35,
-    cannot_redefine = 36,
-    redefined = 37,
-    nested_slash_comments = 39,
-    nested_brace_comments = 40,
-    filename_too_long = 42,
-    failed_to_open = 43,
-    preprocessor_errors = 44,
-    include_open_failed = 51,
-    cannot_continue = 55,
-    usage_first = 58,
-    def_nest = 72,
-    expansion_length = 73,
-    call_nesting = 74,
-    double_comments = 78,
-    unknown_switch = 80,
-    type_for_usage = 81,
+#define VSX_MESSAGE(name, number, kind, text) name = number,
+#include "kasm/messages.def"
+#undef VSX_MESSAGE
 };
+
+// The severity the table gives the message.
+severity default_severity(msg id);
 
 // The catalogued text with its line end; nothing for a number the
 // catalogue does not hold.

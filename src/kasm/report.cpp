@@ -19,24 +19,27 @@ void report(preprocessor_context& ctx, severity kind, std::string_view message) 
     if (kind == severity::error) {
         ++ctx.error_count;
         ctx.messages += vsx::format_text("%%PPERROR [%d] line %d %s\n\t", ctx.error_count, at.line_count, at.name.c_str());
-    } else {
+    } else if (kind == severity::warning) {
         ctx.messages += vsx::format_text("%%PPWARN line %d %s\n\t", at.line_count, at.name.c_str());
     }
     ctx.messages += message;
     ctx.messages += '\n';
 }
 
-void report(preprocessor_context& ctx, severity kind, msg id, const std::string& arg) {
-    report(ctx, kind, catalogued(id, arg));
-}
+void report(preprocessor_context& ctx, msg id, const std::string& arg) { report(ctx, default_severity(id), id, arg); }
 
-void print_message(preprocessor_context& ctx, msg id, const std::string& arg) { ctx.messages += catalogued(id, arg); }
+void report(preprocessor_context& ctx, severity kind, msg id, const std::string& arg) {
+    if (kind == severity::error || kind == severity::warning)
+        report(ctx, kind, catalogued(id, arg));
+    else
+        ctx.messages += catalogued(id, arg);
+}
 
 void print_text(preprocessor_context& ctx, std::string_view text) { ctx.messages += text; }
 
 void report_fatal(preprocessor_context& ctx, const char* fatal_text) {
     ctx.messages += '\n';
-    ctx.messages += catalogued(msg::cannot_continue, fatal_text);
+    report(ctx, msg::cannot_continue, fatal_text);
     throw vsx::program_exit{1};
 }
 

@@ -36,7 +36,7 @@ void skip_comment(preprocessor_context& ctx, const text16& t, std::size_t& pos) 
                 return;
             }
             if (at_pair(t, pos, '/', '*')) {
-                report(ctx, severity::warning, msg::nested_slash_comments);
+                report(ctx, msg::nested_slash_comments);
                 pos += 2;
                 continue;
             }
@@ -61,7 +61,7 @@ void skip_comment(preprocessor_context& ctx, const text16& t, std::size_t& pos) 
         }
         if (t[pos] == '{') {
             if (state.slash_in_brace) report_and_exit(ctx, msg::double_comments, 1);
-            report(ctx, severity::warning, msg::nested_brace_comments);
+            report(ctx, msg::nested_brace_comments);
         }
         ++pos;
     }
@@ -93,7 +93,7 @@ void copy_string(preprocessor_context& ctx, const text16& t, std::size_t& pos, t
         ++pos;
         if (c == quote) return;
     }
-    report(ctx, severity::error, msg::unterminated_string);
+    report(ctx, msg::unterminated_string);
 }
 
 std::string read_name(const text16& t, std::size_t& pos) {

@@ -26,14 +26,14 @@ void install(preprocessor_context& ctx, const std::string& name, int param_count
     auto found = ctx.symbols.find(name);
     if (found != ctx.symbols.end()) {
         if (is_protected(name)) {
-            report(ctx, severity::warning, msg::cannot_redefine, name);
+            report(ctx, msg::cannot_redefine, name);
             return;
         }
         if (found->second.text == text) {
             found->second.param_count = param_count;
             return;
         }
-        report(ctx, severity::warning, msg::redefined, name);
+        report(ctx, msg::redefined, name);
         ctx.symbols.erase(found);
     }
     ctx.symbols.emplace(name, sym_entry{name, param_count, false, std::move(text)});
@@ -46,7 +46,7 @@ void encode_operand(preprocessor_context& ctx, const text16& t, std::size_t& pos
     skip_blanks_and_comments(ctx, t, pos);
     std::string name = read_name(t, pos);
     if (name.empty()) {
-        report(ctx, severity::error, msg::stringize_needs_parameter);
+        report(ctx, msg::stringize_needs_parameter);
         return;
     }
     std::string key = significant(name);
@@ -56,7 +56,7 @@ void encode_operand(preprocessor_context& ctx, const text16& t, std::size_t& pos
             return;
         }
     }
-    report(ctx, severity::error, msg::operator_needs_parameter);
+    report(ctx, msg::operator_needs_parameter);
     out += widen(name);
 }
 
@@ -81,7 +81,7 @@ text16 encode(preprocessor_context& ctx, const text16& t, std::size_t pos, const
         } else if (c == '#' && pos + 1 < t.size() && t[pos + 1] == '#') {
             pos += 2;
             if (out.empty()) {
-                report(ctx, severity::error, msg::paste_left_operand);
+                report(ctx, msg::paste_left_operand);
                 break;
             }
             while (!out.empty() && is_blank(out.back())) out.pop_back();
@@ -130,7 +130,7 @@ sym_entry* lookup(preprocessor_context& ctx, const std::string& name) {
 void define(preprocessor_context& ctx, const text16& t, std::size_t pos) {
     std::string name = significant(read_name(t, pos));
     if (name.empty()) {
-        report(ctx, severity::error, msg::no_symbol);
+        report(ctx, msg::no_symbol);
         return;
     }
     std::vector<std::string> params;
@@ -140,7 +140,7 @@ void define(preprocessor_context& ctx, const text16& t, std::size_t pos) {
         // parameter, matched by an empty argument.
         for (;;) {
             if (params.size() == max_params) {
-                report(ctx, severity::error, msg::illegal_argument_list);
+                report(ctx, msg::illegal_argument_list);
                 return;
             }
             ++pos;
@@ -153,7 +153,7 @@ void define(preprocessor_context& ctx, const text16& t, std::size_t pos) {
         }
         while (pos < t.size() && is_blank(t[pos])) ++pos;
         if (pos >= t.size() || t[pos] != ')') {
-            report(ctx, severity::error, msg::illegal_argument_list);
+            report(ctx, msg::illegal_argument_list);
             return;
         }
         ++pos;

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <new>
 
 #include "kbuild/build_context.hpp"
 #include "kbuild/command_line.hpp"
 #include "kbuild/memory_check.hpp"
-#include "kbuild/messages.hpp"
 #include "kbuild/parser.hpp"
+#include "kbuild/report.hpp"
 #include "common/banner.hpp"
+#include "common/file_handle.hpp"
 
 namespace kbuild {
 namespace {
@@ -18,15 +18,10 @@ namespace {
 constexpr int status_error = 1;
 constexpr int status_no_memory = -1;
 
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using file_handle = std::unique_ptr<std::FILE, file_closer>;
-
 void print_banner() { vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Builder", "3.2")); }
 
 bool read_source(const std::string& path, std::string& text) {
-    file_handle file(std::fopen(path.c_str(), "rb"));
+    vsx::file_handle file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
     std::vector<char> chunk(65536);
     std::size_t got;
@@ -36,12 +31,11 @@ bool read_source(const std::string& path, std::string& text) {
 
 // The architecture file keeps its records only after a run without errors;
 // otherwise it is closed and deleted.
-int finish(build_context& context, file_handle architecture) {
+int finish(build_context& context, vsx::file_handle architecture) {
     if (!context.error) {
         std::fwrite(context.architecture.data(), 1, context.architecture.size(), architecture.get());
-        bool written = !std::ferror(architecture.get());
-        if (std::fclose(architecture.release()) == 0 && written) return 0;
-        report(message::cannot_write_architecture, context.architecture_path.c_str());
+        if (vsx::close_checked(architecture)) return 0;
+        report(msg::cannot_write_architecture, context.architecture_path.c_str());
     } else {
         architecture.reset();
     }
@@ -50,7 +44,7 @@ int finish(build_context& context, file_handle architecture) {
 }
 
 // Reads the description, writes the records, checks the map; gives the status.
-int build(const command_line& line, build_context& context, file_handle& architecture) {
+int build(const command_line& line, build_context& context, vsx::file_handle& architecture) {
     context.case_sensitive = line.case_sensitive;
     file_names names = name_files(line.source);
     context.source_path = names.source_path;
@@ -58,7 +52,7 @@ int build(const command_line& line, build_context& context, file_handle& archite
 
     std::string source;
     if (!read_source(context.source_path, source)) {
-        report(message::cannot_open_source, context.source_path.c_str());
+        report(msg::cannot_open_source, context.source_path.c_str());
         return status_error;
     }
     // A description named like its architecture file (b.ach) would be
@@ -67,7 +61,7 @@ int build(const command_line& line, build_context& context, file_handle& archite
     bool is_source = std::filesystem::equivalent(context.source_path, context.architecture_path, same_error);
     if (!is_source) architecture.reset(std::fopen(context.architecture_path.c_str(), "w+"));
     if (!architecture) {
-        report(message::cannot_create_architecture, context.architecture_path.c_str());
+        report(msg::cannot_create_architecture, context.architecture_path.c_str());
         return status_error;
     }
     parse_description(source, context);
@@ -81,16 +75,16 @@ int run(std::vector<std::string> args) {
     command_line line = read_command_line(args);
     print_banner();
     if (line.usage) {
-        report(message::usage, args.empty() ? "kbuild" : args[0].c_str());
-        report(message::usage_case);
+        report(msg::usage, args.empty() ? "kbuild" : args[0].c_str());
+        report(msg::usage_case);
         return line.usage_status;
     }
     build_context context;
-    file_handle architecture;
+    vsx::file_handle architecture;
     try {
         return build(line, context, architecture);
     } catch (const std::bad_alloc&) {
-        report(message::no_memory);
+        report(msg::no_memory);
         if (architecture) {
             architecture.reset();
             std::remove(context.architecture_path.c_str());

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "kbuild/build_context.hpp"
-#include "kbuild/messages.hpp"
+#include "kbuild/report.hpp"
 
 namespace kbuild {
 namespace {
@@ -51,7 +51,7 @@ void print_entry(const map_entry& entry, list_kind list, bool wide, std::int64_t
     auto length = static_cast<unsigned long>(static_cast<std::uint32_t>(entry.length));
     bool overlaps = entry.start <= highest_end;
     state.overlap = state.overlap || overlaps;
-    report(list == list_kind::boot || wide ? message::entry_wide : message::entry_narrow, start, end, length,
+    report(list == list_kind::boot || wide ? msg::entry_wide : msg::entry_narrow, start, end, length,
            attributes.type == memory_type::rom ? "rom " : "ram ", content_label(list, attributes),
            entry.segment->name.c_str(), overlaps ? "  OVER LAP!!\n" : "\n");
     if (entry.end > highest_end) highest_end = entry.end;
@@ -69,17 +69,17 @@ void check_boot(const std::vector<map_entry>& boot, const processor_state& proce
     unsigned model_class = processor.effective_class();
     if (model_class == 5630 || model_class == 5611) {
         for (std::size_t i = 0; i < boot.size(); ++i) {
-            report(message::invalid_boot);
+            report(msg::invalid_boot);
             state.range_error = true;
         }
         return;
     }
-    report(message::boot_memory);
+    report(msg::boot_memory);
     std::int64_t highest_end = -1;
     for (const map_entry& entry : boot) {
         print_entry(entry, list_kind::boot, processor.wide, highest_end, state);
         if (highest_end > (processor.wide ? 0x3FFFF : 0x3FFF)) {
-            report(message::boot_out_of_range);
+            report(msg::boot_out_of_range);
             state.range_error = true;
             break;
         }
@@ -96,24 +96,24 @@ void check_program_memory(const std::vector<map_entry>& entries, list_kind list,
         std::int64_t e = highest_end;
         if (model_class == 5635 && !processor.mmap1) {
             if ((s < 1024 && e > 1023) || (s < 2047 && e > 2046) || (s > 1023 && e <= 2047)) {
-                report(message::pm_5635_internal);
+                report(msg::pm_5635_internal);
                 state.invalid_memory = true;
             }
         } else if (model_class == 5635) {
             if ((s < 0x3FFF && e > 16382) || (s < 15360 && e > 15359) || (s > 16382 && e <= 15360)) {
-                report(message::pm_5635_range);
+                report(msg::pm_5635_range);
                 state.invalid_memory = true;
             }
         }
         if (model_class != 5630) {
             bool out = processor.wide ? s < 0x3FFF && s + entry.length > 0x4000 : e > 0x3FFF;
             if (out) {
-                report(message::pm_out_of_range);
+                report(msg::pm_out_of_range);
                 state.range_error = true;
                 break;
             }
         } else if (e > 0x7FFF) {
-            report(list == list_kind::low_pm ? message::pm_out_of_range : message::pm_out_of_range_5630);
+            report(list == list_kind::low_pm ? msg::pm_out_of_range : msg::pm_out_of_range_5630);
             state.range_error = true;
             break;
         }
@@ -129,34 +129,34 @@ void check_data_memory(const std::vector<map_entry>& entries, const processor_st
         std::int64_t e = highest_end;
         if (model_class == 5635) {
             if ((s <= 0x3A00 && e > 14847) || (s < 15359 && e > 15358) || (s > 14847 && e <= 15359)) {
-                report(message::dm_5635_invalid);
+                report(msg::dm_5635_invalid);
                 state.invalid_memory = true;
             }
         } else if (model_class == 5601) {
             if ((s <= 0x3800 && e > 14335) || (s < 15359 && e > 15358) || (s > 14335 && e <= 15359)) {
-                report(message::dm_5601_invalid);
+                report(msg::dm_5601_invalid);
                 state.range_error = true;
             }
         } else if (model_class == 5611) {
             if (s > 16351) {
-                report(message::dm_5611_last);
+                report(msg::dm_5611_last);
                 state.range_error = true;
             }
         } else if (model_class != 5630) {
             if (!processor.wide) {
                 bool upper_allowed = (model_class == 5680 || model_class == 5681) && e <= 0x3FFF;
                 if (e > 15359 && !upper_allowed) {
-                    report(message::dm_out_of_range);
+                    report(msg::dm_out_of_range);
                     state.range_error = true;
                     break;
                 }
             } else if (s < 15359 && s + entry.length > 15360) {
-                report(message::dm_out_of_range_wide);
+                report(msg::dm_out_of_range_wide);
                 state.range_error = true;
                 break;
             }
         } else if (!processor.wide && e > 0x7FFF) {
-            report(message::dm_out_of_range);
+            report(msg::dm_out_of_range);
             state.range_error = true;
             break;
         }
@@ -178,13 +178,13 @@ void check_page_lengths(const std::vector<map_entry>& pm, const std::vector<map_
     auto dm_lengths = totals(dm);
     for (std::size_t page = 1; page < page_count; ++page)
         if (pm_lengths[page] > processor.page_size) {
-            report(message::pm_page_length, static_cast<int>(page), static_cast<long>(pm_lengths[page]),
+            report(msg::pm_page_length, static_cast<int>(page), static_cast<long>(pm_lengths[page]),
                    processor.page_size);
             state.page_size = true;
         }
     for (std::size_t page = 1; page < page_count; ++page)
         if (dm_lengths[page] > processor.page_size) {
-            report(message::dm_page_length, static_cast<int>(page), static_cast<long>(dm_lengths[page]),
+            report(msg::dm_page_length, static_cast<int>(page), static_cast<long>(dm_lengths[page]),
                    processor.page_size);
             state.page_size = true;
         }
@@ -195,20 +195,20 @@ void check_page_lengths(const std::vector<map_entry>& pm, const std::vector<map_
 bool report_pm_configuration(const check_state& state, bool is_5630) {
     bool lc = state.low_code, ld = state.low_data, hc = state.high_code, hd = state.high_data;
     if (!ld && !hd) {
-        if (!lc && !hc) report(message::no_pm_found);
+        if (!lc && !hc) report(msg::no_pm_found);
         return !hc;
     }
     if (!ld && hd) {
         if (hc) return false;
-        if (is_5630) report(lc ? message::pmda_msb : message::no_code_pmda_msb);
+        if (is_5630) report(lc ? msg::pmda_msb : msg::no_code_pmda_msb);
         return true;
     }
     if (ld && !hd) {
         if (lc && hc) return false;
         if (!lc && !hc)
-            report(message::no_code_space);
+            report(msg::no_code_space);
         else if (is_5630)
-            report(lc ? message::pmda_not_msb : message::pmda_inverted);
+            report(lc ? msg::pmda_not_msb : msg::pmda_inverted);
         return true;
     }
     return false;
@@ -268,10 +268,10 @@ void check_memory_map(build_context& context) {
 
     check_state state;
     check_boot(boot, processor, state);
-    report(message::program_memory);
+    report(msg::program_memory);
     check_program_memory(low_pm, list_kind::low_pm, processor, state);
     check_program_memory(high_pm, list_kind::high_pm, processor, state);
-    report(message::data_memory);
+    report(msg::data_memory);
     check_data_memory(dm, processor, state);
     if (processor.wide) {
         std::vector<map_entry> pm(low_pm);
@@ -279,17 +279,17 @@ void check_memory_map(build_context& context) {
         check_page_lengths(pm, dm, processor, state);
     }
 
-    std::optional<message> result;
+    std::optional<msg> result;
     if (state.overlap)
-        result = message::over_lap;
+        result = msg::over_lap;
     else if (state.page_size)
-        result = message::page_size_exceeded;
+        result = msg::page_size_exceeded;
     else if (state.range_error)
-        result = message::boundary_error;
+        result = msg::boundary_error;
     else if (state.invalid_memory)
-        result = message::invalid_memory;
+        result = msg::invalid_memory;
     else if (!processor.wide && !report_pm_configuration(state, processor.effective_class() == 5630))
-        result = message::impossible_pm;
+        result = msg::impossible_pm;
     if (result) {
         report(*result);
         context.error = true;

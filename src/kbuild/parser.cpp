@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/wrapping_arithmetic.hpp"
 #include "kbuild/build_context.hpp"
-#include "kbuild/expression.hpp"
-#include "kbuild/messages.hpp"
+#include "kbuild/report.hpp"
 #include "kbuild/scanner.hpp"
 #include "kbuild/statements.hpp"
 
@@ -28,12 +28,12 @@ private:
     void advance() { current_ = scanner_.next(); }
     bool at_end() const { return current_.kind == token_kind::end; }
 
-    [[noreturn]] void fail(message id) {
-        report_error(context_, id, current_.text);
+    [[noreturn]] void fail(msg id) {
+        report(context_, id, current_.text);
         error_at_end_ = at_end();
         throw statement_failed{};
     }
-    void expect(char c, message id) {
+    void expect(char c, msg id) {
         if (!current_.is(c)) fail(id);
         advance();
     }
@@ -48,12 +48,12 @@ private:
     void constants();
     void port();
     void segment();
-    bool port_qualifier(qualifiers& given, message on_error);
+    bool port_qualifier(qualifiers& given, msg on_error);
     bool segment_qualifier(qualifiers& given);
     void processor();
-    void address(qualifiers& given, message on_error);
+    void address(qualifiers& given, msg on_error);
     declared_name name();
-    std::uint32_t expression(message on_error, bool* single_number = nullptr);
+    std::uint32_t expression(msg on_error, bool* single_number = nullptr);
 
     token current_;
     scanner scanner_;
@@ -71,20 +71,20 @@ void parser::description() {
     for (;;) {
         if (at_end()) {
             if (!error_at_end_) {
-                report_error(context_, message::expecting_dot, current_.text);
+                report(context_, msg::expecting_dot, current_.text);
                 error_at_end_ = true;
             }
             break;
         }
         try {
-            if (!current_.is('.')) fail(message::expecting_dot);
+            if (!current_.is('.')) fail(msg::expecting_dot);
             advance();
             if (current_.is("ENDSYS")) {
                 advance();
                 if (current_.is(';'))
                     advance();
                 else
-                    report(message::missing_endsys_semicolon);
+                    report(msg::missing_endsys_semicolon);
                 break;  // what follows the description is not read
             }
             statement();
@@ -97,9 +97,9 @@ void parser::description() {
 }
 
 void parser::header() {
-    if (!current_.is('.')) fail(message::expecting_system);
+    if (!current_.is('.')) fail(msg::expecting_system);
     advance();
-    if (!current_.is("SYSTEM")) fail(message::expecting_system);
+    if (!current_.is("SYSTEM")) fail(msg::expecting_system);
     advance();
     declare_system(context_, name());
 }
@@ -110,7 +110,7 @@ void parser::end_statement() {
         advance();
         return;
     }
-    report_error(context_, message::expecting_semicolon, current_.text);
+    report(context_, msg::expecting_semicolon, current_.text);
     error_at_end_ = at_end();
     if (!current_.is('.')) skip_statement();
 }
@@ -127,7 +127,7 @@ void parser::statement() {
         }
         if (find_processor(word)) return processor();
     }
-    fail(message::expecting_directive);
+    fail(msg::expecting_directive);
 }
 
 // A name where the grammar declares one; a keyword standing there is the
@@ -139,11 +139,11 @@ declared_name parser::name() {
     else if (current_.kind == token_kind::keyword)
         result.symbol = context_.symbols.find_or_add(context_.table_name(current_.text));
     else
-        fail(message::expecting_identifier);
+        fail(msg::expecting_identifier);
     advance();
     const symbol& named = context_.symbols[result.symbol];
     result.valid = named.kind == kind_new;
-    if (!result.valid) report_error(context_, message::redeclare, named.name);
+    if (!result.valid) report(context_, msg::redeclare, named.name);
     return result;
 }
 
@@ -151,8 +151,8 @@ void parser::constants() {
     advance();
     for (;;) {
         declared_name constant = name();
-        expect('=', message::expecting_equals);
-        std::uint32_t value = expression(message::expecting_identifier);
+        expect('=', msg::expecting_equals);
+        std::uint32_t value = expression(msg::expecting_identifier);
         define_constant(context_, constant, value);
         if (!current_.is(',')) return;
         advance();
@@ -161,11 +161,11 @@ void parser::constants() {
 
 void parser::port() {
     advance();
-    if (!current_.is('/')) fail(message::expecting_slash);
+    if (!current_.is('/')) fail(msg::expecting_slash);
     qualifiers given;
     while (current_.is('/')) {
         advance();
-        if (!port_qualifier(given, message::expecting_abs)) fail(message::expecting_abs);
+        if (!port_qualifier(given, msg::expecting_abs)) fail(msg::expecting_abs);
     }
     declared_name port_name = name();
     declare_port(context_, port_name, given);
@@ -173,25 +173,25 @@ void parser::port() {
 
 void parser::segment() {
     advance();
-    if (!current_.is('/')) fail(message::expecting_slash);
+    if (!current_.is('/')) fail(msg::expecting_slash);
     qualifiers given;
     while (current_.is('/')) {
         advance();
-        if (!segment_qualifier(given)) fail(message::expecting_modifier);
+        if (!segment_qualifier(given)) fail(msg::expecting_modifier);
     }
     declared_name segment_name = name();
     std::uint32_t length = 1;
     if (current_.is('[')) {
         advance();
-        length = expression(message::expecting_bracket);
-        expect(']', message::expecting_bracket);
+        length = expression(msg::expecting_bracket);
+        expect(']', msg::expecting_bracket);
     }
     declare_segment(context_, segment_name, given, length);
 }
 
 // The qualifiers a port shares with a segment; false when the token is none
 // of them. on_error is the message for a value that cannot be read.
-bool parser::port_qualifier(qualifiers& given, message on_error) {
+bool parser::port_qualifier(qualifiers& given, msg on_error) {
     if (current_.kind != token_kind::keyword) return false;
     std::string_view word = current_.word;
     if (word == "PM" || word == "DM") {
@@ -202,7 +202,7 @@ bool parser::port_qualifier(qualifiers& given, message on_error) {
         given.attributes.emulator = word == "EMU";
     } else if (word == "BOOT") {
         advance();
-        expect('=', message::expecting_equals);
+        expect('=', msg::expecting_equals);
         std::uint32_t page = expression(on_error);
         if (given.attributes.space == memory_space::none) {
             given.boot_page = page;
@@ -211,7 +211,7 @@ bool parser::port_qualifier(qualifiers& given, message on_error) {
         set_space(context_, given, memory_space::boot);
     } else if (word == "ABS") {
         advance();
-        expect('=', message::expecting_equals);
+        expect('=', msg::expecting_equals);
         address(given, on_error);
     } else {
         return false;
@@ -220,7 +220,7 @@ bool parser::port_qualifier(qualifiers& given, message on_error) {
 }
 
 bool parser::segment_qualifier(qualifiers& given) {
-    if (port_qualifier(given, message::expecting_modifier)) return true;
+    if (port_qualifier(given, msg::expecting_modifier)) return true;
     if (current_.kind != token_kind::keyword) return false;
     std::string_view word = current_.word;
     if (word == "RAM" || word == "ROM") {
@@ -240,7 +240,7 @@ bool parser::segment_qualifier(qualifiers& given) {
 
 // An address, or "page:offset" on a wide-address processor; elsewhere the
 // page form gives no address.
-void parser::address(qualifiers& given, message on_error) {
+void parser::address(qualifiers& given, msg on_error) {
     bool single_number = false;
     std::uint32_t value = expression(on_error, &single_number);
     if (single_number && current_.is(':')) {
@@ -258,41 +258,41 @@ void parser::processor() {
     advance();
     if (!current_.is('/')) return;
     advance();
-    if (!current_.is("PAGESIZE")) fail(message::expecting_abs);
+    if (!current_.is("PAGESIZE")) fail(msg::expecting_abs);
     advance();
-    expect('=', message::expecting_equals);
-    if (current_.kind != token_kind::number) fail(message::expecting_abs);
+    expect('=', msg::expecting_equals);
+    if (current_.kind != token_kind::number) fail(msg::expecting_abs);
     set_page_size(context_, static_cast<std::int32_t>(current_.value));
     advance();
 }
 
-std::optional<binary_operator> binary_operator_of(const token& t) {
+std::optional<vsx::binary_operator> binary_operator_of(const token& t) {
     switch (t.kind) {
-        case token_kind::shift_left: return binary_operator::shift_left;
-        case token_kind::shift_right: return binary_operator::shift_right;
+        case token_kind::shift_left: return vsx::binary_operator::shift_left;
+        case token_kind::shift_right: return vsx::binary_operator::shift_right;
         case token_kind::character: break;
         default: return std::nullopt;
     }
     switch (t.character) {
-        case '*': return binary_operator::multiply;
-        case '\\': return binary_operator::divide;
-        case '%': return binary_operator::remainder;
-        case '+': return binary_operator::add;
-        case '-': return binary_operator::subtract;
-        case '&': return binary_operator::bit_and;
-        case '^': return binary_operator::bit_xor;
-        case '|': return binary_operator::bit_or;
+        case '*': return vsx::binary_operator::multiply;
+        case '\\': return vsx::binary_operator::divide;
+        case '%': return vsx::binary_operator::remainder;
+        case '+': return vsx::binary_operator::add;
+        case '-': return vsx::binary_operator::subtract;
+        case '&': return vsx::binary_operator::bit_and;
+        case '^': return vsx::binary_operator::bit_xor;
+        case '|': return vsx::binary_operator::bit_or;
         default: return std::nullopt;
     }
 }
 
 // Operator precedence with explicit stacks, so that no nesting depth of the
 // input can exhaust the program's own stack.
-std::uint32_t parser::expression(message on_error, bool* single_number) {
+std::uint32_t parser::expression(msg on_error, bool* single_number) {
     enum class pending_kind { binary, negate, invert, parenthesis };
     struct pending {
         pending_kind kind;
-        binary_operator op = binary_operator::add;
+        vsx::binary_operator op = vsx::binary_operator::add;
     };
     std::vector<std::int32_t> values;
     std::vector<pending> operators;
@@ -305,17 +305,17 @@ std::uint32_t parser::expression(message on_error, bool* single_number) {
         operators.pop_back();
         std::int32_t right = values.back();
         if (top.kind == pending_kind::negate) {
-            values.back() = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(right));
+            values.back() = vsx::negate(right);
             return;
         }
         if (top.kind == pending_kind::invert) {
-            values.back() = ~right;
+            values.back() = vsx::complement(right);
             return;
         }
         values.pop_back();
-        bool divided_by_zero = false;
-        values.back() = apply(top.op, values.back(), right, divided_by_zero);
-        if (divided_by_zero) report(message::divide_by_zero);
+        vsx::wrapped_result result = vsx::apply_binary(top.op, values.back(), right);
+        if (result.divided_by_zero) report(msg::divide_by_zero);
+        values.back() = result.value;
     };
 
     bool want_operand = true;
@@ -336,7 +336,8 @@ std::uint32_t parser::expression(message on_error, bool* single_number) {
             }
         } else if (auto op = binary_operator_of(current_)) {
             while (!operators.empty() && operators.back().kind != pending_kind::parenthesis &&
-                   (operators.back().kind != pending_kind::binary || precedence(operators.back().op) >= precedence(*op)))
+                   (operators.back().kind != pending_kind::binary ||
+                    vsx::precedence(operators.back().op) >= vsx::precedence(*op)))
                 reduce();
             operators.push_back({pending_kind::binary, *op});
             want_operand = true;

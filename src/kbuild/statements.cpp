@@ -1,6 +1,6 @@
 #include "kbuild/statements.hpp"
 
-#include "kbuild/messages.hpp"
+#include "kbuild/report.hpp"
 #include "common/format.hpp"
 
 namespace kbuild {
@@ -56,7 +56,7 @@ void define_constant(build_context& context, declared_name name, std::uint32_t v
 
 void set_space(build_context& context, qualifiers& given, memory_space space) {
     if (given.attributes.space != memory_space::none) {
-        report_error(context, message::second_space);
+        report(context, msg::second_space);
         return;
     }
     given.attributes.space = space;
@@ -64,7 +64,7 @@ void set_space(build_context& context, qualifiers& given, memory_space space) {
 
 void set_type(build_context& context, qualifiers& given, memory_type type) {
     if (given.attributes.type != memory_type::none) {
-        report_error(context, message::second_type);
+        report(context, msg::second_type);
         return;
     }
     given.attributes.type = type;
@@ -72,7 +72,7 @@ void set_type(build_context& context, qualifiers& given, memory_type type) {
 
 void set_internal(build_context& context, qualifiers& given) {
     if (!context.processor.placement) {
-        report_error(context, message::internal_fixed);
+        report(context, msg::internal_fixed);
         return;
     }
     given.attributes.internal = true;
@@ -81,11 +81,11 @@ void set_internal(build_context& context, qualifiers& given) {
 void declare_port(build_context& context, declared_name name, const qualifiers& given) {
     bool failed = false;
     if (given.attributes.space == memory_space::boot) {
-        report_error(context, message::port_in_boot);
+        report(context, msg::port_in_boot);
         failed = true;
     }
     if (!given.address_given) {
-        report_error(context, message::no_address);
+        report(context, msg::no_address);
         failed = true;
     }
     if (failed || !name.valid) return;
@@ -114,23 +114,23 @@ void declare_segment(build_context& context, declared_name name, const qualifier
 
     if (wanted.space != memory_space::none && given.address_given && wanted.type != memory_type::none) {
         if (boot && (given.address & 0x7FFu) != 0) {
-            report_error(context, message::boot_boundary);
+            report(context, msg::boot_boundary);
             failed = true;
         } else if (boot && ((model_class == 5631 && length > 2048) || (model_class == 5635 && length > 1024))) {
-            report_error(context, message::boot_size);
+            report(context, msg::boot_size);
             failed = true;
         }
     } else {
-        if (wanted.space == memory_space::none) report_error(context, message::no_area);
-        if (!given.address_given) report_error(context, message::no_address);
-        if (wanted.type == memory_type::none) report_error(context, message::no_type);
+        if (wanted.space == memory_space::none) report(context, msg::no_area);
+        if (!given.address_given) report(context, msg::no_address);
+        if (wanted.type == memory_type::none) report(context, msg::no_type);
         failed = true;
     }
     if (dm && wanted.code) {
-        report_error(context, message::dm_code);
+        report(context, msg::dm_code);
         failed = true;
     } else if (dm && given.address > (context.processor.wide ? 0x3FFFFFu : 0x3FFFu)) {
-        report_error(context, context.processor.wide ? message::dm_range_wide : message::dm_range);
+        report(context, context.processor.wide ? msg::dm_range_wide : msg::dm_range);
         failed = true;
     }
     if (failed || !name.valid) return;
@@ -138,9 +138,8 @@ void declare_segment(build_context& context, declared_name name, const qualifier
     std::uint32_t address = given.address;
     if (boot) {
         if ((address & 0x3FFFu) != 0) {
-            report_warning_header(context);
-            report(message::boot_address_ignored);
-            report(message::boot_page_address);
+            report(context, msg::boot_address_ignored);
+            report(msg::boot_page_address);
             address = given.boot_page * boot_page_words;
         } else {
             address = given.boot_page * boot_page_words + address;

@@ -2,69 +2,58 @@
 #include "kcore/messages.hpp"
 #include "kcore/module_parser.hpp"
 #include "common/format.hpp"
+#include "common/wrapping_arithmetic.hpp"
 
 namespace kcore {
 namespace {
 
-std::uint32_t u(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-std::int32_t s(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+// The shared operator of a binary parser operator. A template, so that the
+// parser's own operator type is deduced rather than named outside the class.
+template <typename parser_operator>
+vsx::binary_operator shared_operator(parser_operator op) {
+    switch (op) {
+    case parser_operator::mul: return vsx::binary_operator::multiply;
+    case parser_operator::div: return vsx::binary_operator::divide;
+    case parser_operator::mod: return vsx::binary_operator::remainder;
+    case parser_operator::add: return vsx::binary_operator::add;
+    case parser_operator::sub: return vsx::binary_operator::subtract;
+    case parser_operator::shl: return vsx::binary_operator::shift_left;
+    case parser_operator::shr: return vsx::binary_operator::shift_right;
+    case parser_operator::bit_and: return vsx::binary_operator::bit_and;
+    case parser_operator::bit_xor: return vsx::binary_operator::bit_xor;
+    default: break;
+    }
+    return vsx::binary_operator::bit_or;
+}
 
 }  // namespace
 
+// An open parenthesis binds below every operator, the prefix operators above.
 int module_parser::precedence(expr_op op) const {
     switch (op) {
-    case expr_op::paren: return 0;
-    case expr_op::bit_or: return 1;
-    case expr_op::bit_xor: return 2;
-    case expr_op::bit_and: return 3;
-    case expr_op::shl:
-    case expr_op::shr: return 4;
-    case expr_op::add:
-    case expr_op::sub: return 5;
-    case expr_op::mul:
-    case expr_op::div:
-    case expr_op::mod: return 6;
+    case expr_op::paren: return vsx::loosest_precedence - 1;
     case expr_op::neg:
-    case expr_op::bit_not: return 7;
+    case expr_op::bit_not: return vsx::tightest_precedence + 1;
+    default: return vsx::precedence(shared_operator(op));
     }
-    return 0;
 }
 
-// Applies the operator on top of the stack to its operands. Arithmetic is
-// 32-bit and wraps; division truncates toward zero.
+// Applies the operator on top of the stack to its operands, in the shared
+// 32-bit wrapping arithmetic.
 void module_parser::reduce_top() {
     expr_op op = ops_.back();
     ops_.pop_back();
     if (op == expr_op::neg || op == expr_op::bit_not) {
         std::int32_t& v = values_.back();
-        v = op == expr_op::neg ? s(0u - u(v)) : s(~u(v));
+        v = op == expr_op::neg ? vsx::negate(v) : vsx::complement(v);
         return;
     }
     std::int32_t right = values_.back();
     values_.pop_back();
     std::int32_t& left = values_.back();
-    switch (op) {
-    case expr_op::mul: left = s(u(left) * u(right)); break;
-    case expr_op::div:
-    case expr_op::mod:
-        if (right == 0) {
-            vsx::print_to(ctx_.out, "Divide by zero in expression\n");
-            left = 0;
-        } else if (right == -1) {
-            left = op == expr_op::div ? s(0u - u(left)) : 0;
-        } else {
-            left = op == expr_op::div ? left / right : left % right;
-        }
-        break;
-    case expr_op::add: left = s(u(left) + u(right)); break;
-    case expr_op::sub: left = s(u(left) - u(right)); break;
-    case expr_op::shl: left = s(u(left) << (u(right) & 31u)); break;
-    case expr_op::shr: left = left >> (u(right) & 31u); break;
-    case expr_op::bit_and: left &= right; break;
-    case expr_op::bit_xor: left ^= right; break;
-    case expr_op::bit_or: left |= right; break;
-    default: break;
-    }
+    vsx::wrapped_result result = vsx::apply_binary(shared_operator(op), left, right);
+    if (result.divided_by_zero) vsx::print_to(ctx_.out, "Divide by zero in expression\n");
+    left = result.value;
 }
 
 // Operator precedence with explicit stacks, so that no nesting depth of the

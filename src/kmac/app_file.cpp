@@ -1,5 +1,7 @@
 #include "kmac/app_file.hpp"
 
+#include <cstdio>
+
 namespace kmac {
 
 bool app_file::open(const std::string& name) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "common/file_handle.hpp"
 
 namespace kmac {
 
@@ -19,10 +19,7 @@ public:
     void put(char c);
 
 private:
-    struct closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, closer> file_;
+    vsx::file_handle file_;
 };
 
 }  // namespace kmac

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/wrapping_arithmetic.hpp"
+
 namespace kmac {
 
 // Numbers and constants remember the radix they are printed back in; base-2
@@ -13,34 +15,12 @@ enum class radix { decimal, hexadecimal, octal };
 // 32-bit value.
 std::string printed_number(std::int32_t value, radix base);
 
-enum class binary_operator {
-    multiply,
-    divide,
-    remainder,
-    add,
-    subtract,
-    shift_left,
-    shift_right,
-    bit_and,
-    bit_xor,
-    bit_or,
-};
-
-// Binding of an operator, 1 for the tightest. The prefix operators sit
-// among them: "~" at 1, unary "-" at 3.
-int precedence(binary_operator op);
-constexpr int complement_precedence = 1;
-constexpr int negate_precedence = 3;
-
-struct binary_result {
-    std::int32_t value;
-    bool divided_by_zero;  // the value is then 0
-};
-
-// 32-bit signed arithmetic that wraps instead of overflowing; shift counts
-// use their low five bits and ">>" keeps the sign.
-binary_result apply_binary(binary_operator op, std::int32_t left, std::int32_t right);
-std::int32_t negate(std::int32_t value);
-std::int32_t complement(std::int32_t value);
+// Binding of an operator, lower binding tighter: the binary operators in the
+// shared order, with the prefix operators placed among them, "~" above "*"
+// and unary "-" between "*" and "+" (so "-2*3" is "-(2*3)").
+constexpr int binding_of(vsx::binary_operator op) { return 2 * (vsx::tightest_precedence - vsx::precedence(op)) + 2; }
+constexpr int complement_binding = binding_of(vsx::binary_operator::multiply) - 1;
+constexpr int negate_binding = binding_of(vsx::binary_operator::multiply) + 1;
+static_assert(complement_binding > 0 && negate_binding < binding_of(vsx::binary_operator::add));
 
 }  // namespace kmac

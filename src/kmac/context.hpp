@@ -6,7 +6,6 @@
 
 #include "kmac/app_file.hpp"
 #include "kmac/input_stack.hpp"
-#include "kmac/messages.hpp"
 #include "kmac/tables.hpp"
 
 namespace kmac {
@@ -24,10 +23,6 @@ struct macro_context {
 
     int expansion_depth = 0;
     std::uint32_t expansion_counter = 0;  // makes local labels unique
-
-    // The one reporting function: the message's prefix, then its catalogued
-    // text filled with the arguments; errors set the error flag.
-    void report(message_id id, ...);
 };
 
 }  // namespace kmac

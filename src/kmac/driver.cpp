@@ -8,17 +8,18 @@
 #include "kmac/command_line.hpp"
 #include "kmac/context.hpp"
 #include "kmac/parser.hpp"
+#include "kmac/report.hpp"
 
 namespace kmac {
 namespace {
 
 void print_usage(macro_context& context) {
     vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Assembler Preprocessor", "1.3"));
-    context.report(message_id::usage_command, context.program_name.c_str());
-    for (message_id line : {message_id::usage_case, message_id::usage_listing, message_id::usage_include,
-                            message_id::usage_include_level, message_id::usage_macro, message_id::usage_macro_level,
-                            message_id::usage_preprocess, message_id::usage_semantic, message_id::usage_output})
-        context.report(line);
+    report(context, msg::usage_command, context.program_name.c_str());
+    for (msg line : {msg::usage_case, msg::usage_listing, msg::usage_include, msg::usage_include_level,
+                     msg::usage_macro, msg::usage_macro_level, msg::usage_preprocess, msg::usage_semantic,
+                     msg::usage_output})
+        report(context, line);
 }
 
 int run_phases(macro_context& context, const std::vector<std::string>& args) {
@@ -33,12 +34,12 @@ int run_phases(macro_context& context, const std::vector<std::string>& args) {
     std::string output = output_file_name(line.file);
     std::optional<std::string> text = read_file(input);
     if (!text) {
-        context.report(message_id::cannot_read_input, input.c_str());
-        context.report(message_id::error_in_app);
+        report(context, msg::cannot_read_input, input.c_str());
+        report(context, msg::error_in_app);
         return 1;
     }
     if (!context.app.open(output)) {
-        context.report(message_id::cannot_write_output, output.c_str());
+        report(context, msg::cannot_write_output, output.c_str());
         return 1;
     }
     context.inputs.push_main(input, std::move(*text));
@@ -61,7 +62,7 @@ int run(std::vector<std::string> args) {
         return exit.status;
     } catch (const std::bad_alloc&) {
         try {
-            context.report(message_id::out_of_memory);
+            report(context, msg::out_of_memory);
         } catch (const std::bad_alloc&) {
         }
         return 1;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "common/format.hpp"
+#include "kmac/report.hpp"
 
 namespace kmac {
 namespace {
@@ -32,7 +33,7 @@ public:
     // False once a call nested too deeply stopped the whole expansion.
     bool expand(std::size_t macro, const std::vector<std::string>& arguments) {
         if (context_.expansion_depth >= deepest_expansion) {
-            context_.report(message_id::expansion_too_deep);
+            report(context_, msg::expansion_too_deep);
             return false;
         }
         int depth = ++context_.expansion_depth;

@@ -1,8 +1,8 @@
 #include "kmac/input_stack.hpp"
 
 #include <cstdio>
-#include <memory>
 
+#include "common/file_handle.hpp"
 #include "common/format.hpp"
 
 namespace kmac {
@@ -25,20 +25,12 @@ void input_stack::pop_include(app_file& app) {
     files_.pop_back();
 }
 
-namespace {
-
-struct closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 bool can_open(const std::string& name) {
-    return std::unique_ptr<std::FILE, closer>(std::fopen(name.c_str(), "r")) != nullptr;
+    return vsx::file_handle(std::fopen(name.c_str(), "r")) != nullptr;
 }
 
 std::optional<std::string> read_file(const std::string& name) {
-    std::unique_ptr<std::FILE, closer> file(std::fopen(name.c_str(), "r"));
+    vsx::file_handle file(std::fopen(name.c_str(), "r"));
     if (!file) return std::nullopt;
     constexpr std::size_t chunk = 65536;
     std::string text;

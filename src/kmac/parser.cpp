@@ -6,6 +6,7 @@
 #include "common/format.hpp"
 #include "common/program_exit.hpp"
 #include "kmac/expansion.hpp"
+#include "kmac/report.hpp"
 #include "kmac/scanner.hpp"
 
 namespace kmac {
@@ -16,18 +17,18 @@ bool starts_expression(token_kind kind) {
            kind == token_kind::minus || kind == token_kind::tilde;
 }
 
-std::optional<binary_operator> binary_of(token_kind kind) {
+std::optional<vsx::binary_operator> binary_of(token_kind kind) {
     switch (kind) {
-        case token_kind::star: return binary_operator::multiply;
-        case token_kind::slash: return binary_operator::divide;
-        case token_kind::percent: return binary_operator::remainder;
-        case token_kind::plus: return binary_operator::add;
-        case token_kind::minus: return binary_operator::subtract;
-        case token_kind::shift_left: return binary_operator::shift_left;
-        case token_kind::shift_right: return binary_operator::shift_right;
-        case token_kind::ampersand: return binary_operator::bit_and;
-        case token_kind::caret: return binary_operator::bit_xor;
-        case token_kind::bar: return binary_operator::bit_or;
+        case token_kind::star: return vsx::binary_operator::multiply;
+        case token_kind::slash: return vsx::binary_operator::divide;
+        case token_kind::percent: return vsx::binary_operator::remainder;
+        case token_kind::plus: return vsx::binary_operator::add;
+        case token_kind::minus: return vsx::binary_operator::subtract;
+        case token_kind::shift_left: return vsx::binary_operator::shift_left;
+        case token_kind::shift_right: return vsx::binary_operator::shift_right;
+        case token_kind::ampersand: return vsx::binary_operator::bit_and;
+        case token_kind::caret: return vsx::binary_operator::bit_xor;
+        case token_kind::bar: return vsx::binary_operator::bit_or;
         default: return std::nullopt;
     }
 }
@@ -73,8 +74,8 @@ public:
                 case token_kind::macro_name:
                     if (auto arguments = call_arguments(t, std::nullopt)) expand_macro(context_, t.macro, *arguments);
                     break;
-                case token_kind::kw_endmacro: context_.report(message_id::endmacro_outside_definition); break;
-                case token_kind::kw_local: context_.report(message_id::local_outside_definition); break;
+                case token_kind::kw_endmacro: report(context_, msg::endmacro_outside_definition); break;
+                case token_kind::kw_local: report(context_, msg::local_outside_definition); break;
                 default: context_.app.write(printed_form(t)); break;
             }
         }
@@ -93,7 +94,7 @@ private:
     // Hands a token read ahead back to the next read.
     void push_back(token t) { pending_ = std::move(t); }
 
-    void error(message_id id, const token& at) { context_.report(id, at.text.c_str()); }
+    void error(msg id, const token& at) { report(context_, id, at.text.c_str()); }
 
     // Error recovery: drops tokens from `from` up to the next ";". False when
     // the input ended first; the end is then read again by the caller.
@@ -119,7 +120,7 @@ private:
         try {
             return evaluate(std::move(first), stop);
         } catch (const std::bad_alloc&) {
-            context_.report(message_id::out_of_expression_memory);
+            report(context_, msg::out_of_expression_memory);
             throw vsx::program_exit{-1};
         }
     }
@@ -128,7 +129,7 @@ private:
         enum class pending_kind { complement, negate, open, binary };
         struct pending_operator {
             pending_kind kind;
-            binary_operator op;
+            vsx::binary_operator op;
             int binding;
         };
         std::vector<pending_operator> operators;
@@ -140,14 +141,14 @@ private:
             pending_operator top = operators.back();
             operators.pop_back();
             if (top.kind == pending_kind::complement) {
-                values.back() = complement(values.back());
+                values.back() = vsx::complement(values.back());
             } else if (top.kind == pending_kind::negate) {
-                values.back() = negate(values.back());
+                values.back() = vsx::negate(values.back());
             } else {
                 std::int32_t right = values.back();
                 values.pop_back();
-                binary_result result = apply_binary(top.op, values.back(), right);
-                if (result.divided_by_zero) context_.report(message_id::divide_by_zero);
+                vsx::wrapped_result result = vsx::apply_binary(top.op, values.back(), right);
+                if (result.divided_by_zero) report(context_, msg::divide_by_zero);
                 values.back() = result.value;
             }
         };
@@ -157,9 +158,9 @@ private:
             if (want_operand) {
                 switch (t.kind) {
                     case token_kind::tilde:
-                        operators.push_back({pending_kind::complement, {}, complement_precedence});
+                        operators.push_back({pending_kind::complement, {}, complement_binding});
                         break;
-                    case token_kind::minus: operators.push_back({pending_kind::negate, {}, negate_precedence}); break;
+                    case token_kind::minus: operators.push_back({pending_kind::negate, {}, negate_binding}); break;
                     case token_kind::left_paren:
                         operators.push_back({pending_kind::open, {}, 0});
                         ++open_parens;
@@ -175,7 +176,7 @@ private:
                 continue;
             }
             if (auto op = binary_of(t.kind)) {
-                int binding = precedence(*op);
+                int binding = binding_of(*op);
                 while (!operators.empty() && operators.back().kind != pending_kind::open &&
                        operators.back().binding <= binding)
                     apply_top();
@@ -202,19 +203,19 @@ private:
         bool accepted = name.kind == token_kind::identifier;
         std::vector<std::int32_t> placeholders;
         if (accepted || is_defined_name(name)) {
-            if (!accepted) error(message_id::trying_to_redefine, name);
+            if (!accepted) error(msg::trying_to_redefine, name);
             if (!macro_head(placeholders)) return;
         } else {
-            error(message_id::expecting_identifier, name);
+            error(msg::expecting_identifier, name);
             if (!skip_statement(std::move(name))) return;
         }
 
         for (std::size_t i = 0; i < placeholders.size(); ++i) {
             if (placeholders[i] == static_cast<std::int32_t>(i)) continue;
             if (i == 0)
-                context_.report(message_id::expecting_first_place_holder);
+                report(context_, msg::expecting_first_place_holder);
             else
-                context_.report(message_id::expecting_place_holder_number, static_cast<long>(i));
+                report(context_, msg::expecting_place_holder_number, static_cast<long>(i));
             break;
         }
 
@@ -238,20 +239,20 @@ private:
             for (;;) {
                 token item = next();
                 if (item.kind != token_kind::placeholder) {
-                    error(message_id::expecting_place_holder, item);
+                    error(msg::expecting_place_holder, item);
                     return skip_statement(std::move(item));
                 }
                 placeholders.push_back(item.value);
                 token separator = next();
                 if (separator.kind == token_kind::comma) continue;
                 if (separator.kind == token_kind::right_paren) break;
-                error(message_id::expecting_right_paren, separator);
+                error(msg::expecting_right_paren, separator);
                 return skip_statement(std::move(separator));
             }
             t = next();
         }
         if (t.kind != token_kind::semicolon) {
-            error(message_id::expecting_semicolon, t);
+            error(msg::expecting_semicolon, t);
             return skip_statement(std::move(t));
         }
         return true;
@@ -264,7 +265,7 @@ private:
                 case token_kind::kw_endmacro: {
                     token semicolon = next();
                     if (semicolon.kind != token_kind::semicolon) {
-                        error(message_id::expecting_semicolon, semicolon);
+                        error(msg::expecting_semicolon, semicolon);
                         skip_statement(std::move(semicolon));
                     }
                     return;
@@ -286,7 +287,7 @@ private:
                 case token_kind::shift_left:
                 case token_kind::shift_right:
                     // The definition ends here; the token is read again outside it.
-                    error(message_id::expecting_endmacro, t);
+                    error(msg::expecting_endmacro, t);
                     push_back(std::move(t));
                     return;
                 case token_kind::placeholder:
@@ -296,7 +297,7 @@ private:
                         item.number = static_cast<std::uint32_t>(t.value);
                         definition.replacement.push_back(std::move(item));
                     } else {
-                        error(message_id::place_holder_out_of_range, t);
+                        error(msg::place_holder_out_of_range, t);
                     }
                     break;
                 default: {
@@ -314,7 +315,7 @@ private:
         for (;;) {
             token name = next();
             if (name.kind != token_kind::identifier) {
-                error(message_id::expecting_identifier, name);
+                error(msg::expecting_identifier, name);
                 skip_statement(std::move(name));
                 return;
             }
@@ -324,7 +325,7 @@ private:
             token separator = next();
             if (separator.kind == token_kind::comma) continue;
             if (separator.kind != token_kind::semicolon) {
-                error(message_id::expecting_semicolon, separator);
+                error(msg::expecting_semicolon, separator);
                 skip_statement(std::move(separator));
             }
             return;
@@ -352,22 +353,22 @@ private:
             bool fresh = name.kind == token_kind::identifier;
             if (!fresh) {
                 if (!is_defined_name(name)) {
-                    error(message_id::expecting_identifier, name);
+                    error(msg::expecting_identifier, name);
                     if (next_definition(std::move(name))) continue;
                     return;
                 }
-                error(message_id::trying_to_redefine, name);
+                error(msg::trying_to_redefine, name);
             }
             token equals = next();
             if (equals.kind != token_kind::equals) {
-                error(message_id::expecting_equals, equals);
+                error(msg::expecting_equals, equals);
                 if (next_definition(std::move(equals))) continue;
                 return;
             }
             token stop;
             std::optional<expression_value> value = expression(next(), stop);
             if (!value) {
-                error(message_id::expecting_identifier, stop);
+                error(msg::expecting_identifier, stop);
                 if (next_definition(std::move(stop))) continue;
                 return;
             }
@@ -377,7 +378,7 @@ private:
             }
             if (stop.kind == token_kind::comma) continue;
             if (stop.kind != token_kind::semicolon) {
-                error(message_id::expecting_semicolon, stop);
+                error(msg::expecting_semicolon, stop);
                 skip_statement(std::move(stop));
             }
             return;
@@ -388,13 +389,13 @@ private:
     void include_statement() {
         token name = next();
         if (name.kind != token_kind::string) {
-            error(message_id::expecting_filename, name);
+            error(msg::expecting_filename, name);
             skip_statement(std::move(name));
             return;
         }
         token semicolon = next();
         if (semicolon.kind != token_kind::semicolon) {
-            error(message_id::expecting_semicolon, semicolon);
+            error(msg::expecting_semicolon, semicolon);
             skip_statement(std::move(semicolon));
             return;
         }
@@ -409,7 +410,7 @@ private:
             opened = text.has_value();
         }
         if (!opened) {
-            context_.report(message_id::cannot_open_include, file_name.c_str());
+            report(context_, msg::cannot_open_include, file_name.c_str());
             return;
         }
         if (text) context_.inputs.push_include(std::move(file_name), std::move(*text), context_.app);
@@ -429,30 +430,30 @@ private:
                 if (arguments.size() < wanted)
                     arguments.push_back(std::move(*argument));
                 else
-                    context_.report(message_id::too_many_arguments);
+                    report(context_, msg::too_many_arguments);
                 token separator = next();
                 if (separator.kind == token_kind::comma) continue;
                 if (separator.kind == token_kind::right_paren) break;
-                error(message_id::expecting_right_paren, separator);
+                error(msg::expecting_right_paren, separator);
                 skip_statement(std::move(separator));
                 return std::nullopt;
             }
             t = next();
         }
         if (t.kind != token_kind::semicolon) {
-            error(message_id::expecting_semicolon, t);
+            error(msg::expecting_semicolon, t);
             skip_statement(std::move(t));
             return std::nullopt;
         }
         if (arguments.size() < wanted) {
-            context_.report(message_id::not_enough_arguments);
+            report(context_, msg::not_enough_arguments);
             return std::nullopt;
         }
         return arguments;
     }
 
     std::nullopt_t bad_argument(std::optional<std::size_t> parameters, token at) {
-        error(parameters ? message_id::expecting_macro_argument : message_id::expecting_integer, at);
+        error(parameters ? msg::expecting_macro_argument : msg::expecting_integer, at);
         skip_statement(std::move(at));
         return std::nullopt;
     }
@@ -475,7 +476,7 @@ private:
                 if (!parameters) break;
                 if (static_cast<std::uint32_t>(t.value) < *parameters)
                     return "@" + printed_number(t.value, radix::decimal);
-                error(message_id::place_holder_out_of_range, t);
+                error(msg::place_holder_out_of_range, t);
                 return std::string();
             case token_kind::percent:
             case token_kind::caret: return address_argument(std::move(t), parameters);

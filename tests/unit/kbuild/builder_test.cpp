@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "kbuild/build_context.hpp"
 #include "kbuild/command_line.hpp"
-#include "kbuild/expression.hpp"
 #include "kbuild/memory_check.hpp"
 #include "kbuild/scanner.hpp"
 
@@ -94,42 +91,6 @@ TEST(scanner, case_sensitive_names_keep_their_letters) {
     EXPECT_NE(first, second);
     EXPECT_EQ(context.symbols[first].name, "Board");
     EXPECT_TRUE(scan.next().is("PM"));  // keywords in any case
-}
-
-TEST(expression, operations_wrap_and_truncate) {
-    using kbuild::binary_operator;
-    constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
-    struct row {
-        binary_operator op;
-        std::int32_t left, right, result;
-        bool by_zero;
-    };
-    for (const row& r : std::initializer_list<row>{
-             {binary_operator::divide, -7, 2, -3, false},
-             {binary_operator::remainder, -7, 2, -1, false},
-             {binary_operator::divide, 5, 0, 0, true},
-             {binary_operator::remainder, 5, 0, 0, true},
-             {binary_operator::divide, lowest, -1, lowest, false},
-             {binary_operator::remainder, lowest, -1, 0, false},
-             {binary_operator::multiply, 0x10000, 0x10000, 0, false},
-             {binary_operator::add, 0x7FFFFFFF, 1, lowest, false},
-             {binary_operator::subtract, lowest, 1, 0x7FFFFFFF, false},
-             {binary_operator::shift_left, 1, 33, 2, false},  // counts use their low five bits
-             {binary_operator::shift_right, -16, 2, -4, false},
-             {binary_operator::shift_left, -1, 31, lowest, false},
-             {binary_operator::bit_and, 0xF0, 0x3C, 0x30, false},
-             {binary_operator::bit_xor, 0xF0, 0x3C, 0xCC, false},
-             {binary_operator::bit_or, 0xF0, 0x0F, 0xFF, false},
-         }) {
-        bool by_zero = false;
-        EXPECT_EQ(kbuild::apply(r.op, r.left, r.right, by_zero), r.result) << r.left << " " << r.right;
-        EXPECT_EQ(by_zero, r.by_zero);
-    }
-    EXPECT_GT(kbuild::precedence(binary_operator::multiply), kbuild::precedence(binary_operator::add));
-    EXPECT_GT(kbuild::precedence(binary_operator::add), kbuild::precedence(binary_operator::shift_left));
-    EXPECT_GT(kbuild::precedence(binary_operator::shift_right), kbuild::precedence(binary_operator::bit_and));
-    EXPECT_GT(kbuild::precedence(binary_operator::bit_and), kbuild::precedence(binary_operator::bit_xor));
-    EXPECT_GT(kbuild::precedence(binary_operator::bit_xor), kbuild::precedence(binary_operator::bit_or));
 }
 
 TEST(memory_check, equal_starts_go_behind_the_first_entry_and_before_later_ones) {

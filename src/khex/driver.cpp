@@ -1,7 +1,10 @@
 #include "khex/driver.hpp"
 
+#include <cstring>
+
+#include "common/output_file.hpp"
+
 #include "khex/image_file.hpp"
-#include "khex/output_file.hpp"
 #include "khex/prom_formats.hpp"
 #include "khex/report.hpp"
 
@@ -83,8 +86,12 @@ int run(const std::vector<std::string>& args, std::FILE* /*out*/, std::FILE* err
             case prom_format::s_records: text = s_records(prom, base_name(opts.image)); break;
             case prom_format::binary: text = raw_binary(prom); break;
         }
-        output_file output(opts.output, text);
+        vsx::output_file output(opts.output);
+        output.write(text);
         output.commit();
+    } catch (const vsx::output_error& e) {
+        report(err, message::cannot_write, {e.path, std::strerror(e.error_number)});
+        return 1;
     } catch (const fault& f) {
         report(err, f.id, f.args);
         bool asked = f.id == message::usage && args.size() == 2;

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 
+#include "common/output_file.hpp"
+
 #include "klib/library_file.hpp"
-#include "klib/output_file.hpp"
 #include "klib/report.hpp"
 
 namespace klib {
@@ -82,7 +84,8 @@ std::vector<member>::iterator find_member(std::vector<member>& members, std::str
 
 void write_library(const std::string& path, const std::vector<member>& members, std::FILE* err) {
     warn_duplicate_globals(members, err);
-    output_file out(path, library_text(members));
+    vsx::output_file out(path);
+    out.write(library_text(members));
     out.commit();
 }
 
@@ -145,10 +148,13 @@ void extract(const command& cmd) {
             if (file_base(*wanted[i]) == file_base(*wanted[j]) && wanted[i] != wanted[j])
                 fail(message::same_file_names, {cmd.library, wanted[j]->name, wanted[i]->name});
     // Every file is written before any is renamed into place.
-    std::vector<output_file> files;
+    std::vector<std::unique_ptr<vsx::output_file>> files;
     for (const member* m : wanted)
-        for (std::size_t i = 0; i < 3; ++i) files.emplace_back(file_base(*m) + part_extensions[i], m->parts[i]);
-    for (output_file& file : files) file.commit();
+        for (std::size_t i = 0; i < 3; ++i) {
+            files.push_back(std::make_unique<vsx::output_file>(file_base(*m) + part_extensions[i]));
+            files.back()->write(m->parts[i]);
+        }
+    for (auto& file : files) file->commit();
 }
 
 }  // namespace
@@ -163,6 +169,9 @@ int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
             case action::list: list(cmd, out); break;
             case action::extract: extract(cmd); break;
         }
+    } catch (const vsx::output_error& e) {
+        report(err, message::cannot_write, {e.path, std::strerror(e.error_number)});
+        return 1;
     } catch (const fault& f) {
         report(err, f.id, f.args);
         return f.id == message::usage && args.size() >= 2 && (args[1] == "-h" || args[1] == "--help") ? 0 : 1;

@@ -200,6 +200,9 @@ def targets():
         'klink_list': with_suffix('klink', '.lst') + [b'a.obj\nb.obj\tb3\n', b'"a.obj"\n\nb.obj\n'],
         'klib_library': klib_libraries(),
         'khex_image': with_suffix('khex', '.exe') + with_suffix('klink', '.exe'),
+        'kdump_files': [body for program in ('kdump', 'klib', 'klink') for files in case_files(program)
+                        for name, body in files.items()
+                        if name.endswith(('.obj', '.cde', '.int', '.a', '.exe', '.sym'))],
     }
 
 

@@ -90,6 +90,10 @@ std::string json_dump(const section& s) {
     return out + "\n";
 }
 
+std::string count_of(std::int64_t count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
 std::string hex(std::uint64_t value, int digits) {
     static constexpr char hex_digits[] = "0123456789ABCDEF";
     std::string text(static_cast<std::size_t>(digits), '0');

@@ -43,6 +43,9 @@ std::string text_dump(const section& s, int depth = 0);
 // when there are any.
 std::string json_dump(const section& s);
 
+// "1 word", "2 words".
+std::string count_of(std::int64_t count, const char* what);
+
 // Upper-case hexadecimal of a fixed width.
 std::string hex(std::uint64_t value, int digits);
 

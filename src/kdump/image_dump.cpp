@@ -26,7 +26,7 @@ section dump_image(const khex::image_file& image, const std::string& path, const
                             (block.type == 'A' ? " ram" : " rom") +
                             (page >= 0 ? " page " + std::to_string(page) : std::string()) + "  " +
                             hex(block.address, digits) + "-" + hex(last, digits) + "  " +
-                            std::to_string(block.words.size()) + " words  checksum " + hex(block.stored_checksum, 8) +
+                            count_of(static_cast<std::int64_t>(block.words.size()), "word") + "  checksum " + hex(block.stored_checksum, 8) +
                             (good ? " good" : " BAD, the words give " + hex(block.computed_checksum(), 8)) + "  (line " +
                             std::to_string(block.header_line) + ")";
         section b{"block", title,
@@ -74,10 +74,9 @@ section dump_image(const khex::image_file& image, const std::string& path, const
     s.fields.push_back({"dm_words", totals[1]});
     s.fields.push_back({"boot_words", totals[2]});
     s.fields.push_back({"bad_checksums", bad});
-    s.title = path + ": executable image, " + std::to_string(image.blocks.size()) + " blocks, " +
-              std::to_string(totals[0]) + " pm words, " + std::to_string(totals[1]) + " dm words, " +
-              std::to_string(totals[2]) + " boot words" +
-              (bad ? ", " + std::to_string(bad) + " bad checksums" : std::string());
+    s.title = path + ": executable image, " + count_of(static_cast<std::int64_t>(image.blocks.size()), "block") + ", " +
+              count_of(totals[0], "pm word") + ", " + count_of(totals[1], "dm word") + ", " +
+              count_of(totals[2], "boot word") + (bad ? ", " + count_of(bad, "bad checksum") : std::string());
     return s;
 }
 

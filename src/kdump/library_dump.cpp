@@ -8,7 +8,7 @@ namespace kdump {
 
 section dump_library(const klib::library& lib, const std::string& path) {
     section s{"library",
-              path + ": library, " + std::to_string(lib.members.size()) + " members",
+              path + ": library, " + count_of(static_cast<std::int64_t>(lib.members.size()), "member"),
               {{"file", path}, {"members", static_cast<std::int64_t>(lib.members.size())}},
               {},
               {}};

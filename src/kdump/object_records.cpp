@@ -379,7 +379,7 @@ section decode_object_part(std::string_view text, const std::string& path, objec
             std::uint32_t length = r.hex_number(4, "the length is not 4 hex digits");
             if (r.rest() != " ") r.bad("expected one blank after the length");
             if (i + 1 >= lines.size() || lines[i + 1] != "$ ") fail(message::no_end_record, {path, std::to_string(number)});
-            numbered(entry{"end", {{"length", static_cast<std::int64_t>(length)}}, "end, " + std::to_string(length) + " words"});
+            numbered(entry{"end", {{"length", static_cast<std::int64_t>(length)}}, "end, " + count_of(length, "word")});
             s.fields.push_back({"length", static_cast<std::int64_t>(length)});
             ++i;
             ended = true;

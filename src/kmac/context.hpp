@@ -10,6 +10,9 @@
 
 namespace kmac {
 
+// An .INCLUDE named the output: reported, and the output is not written.
+struct output_refused {};
+
 // Everything one run of kmac owns; the phases take it by reference.
 struct macro_context {
     std::FILE* messages = stdout;
@@ -18,6 +21,7 @@ struct macro_context {
     bool error_flag = false;
 
     app_file app;
+    std::string output_name;  // the .app, which no .INCLUDE may name
     input_stack inputs;
     symbol_tables symbols;
 

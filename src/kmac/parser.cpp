@@ -1,5 +1,6 @@
 #include "kmac/parser.hpp"
 
+#include <filesystem>
 #include <new>
 #include <optional>
 
@@ -412,6 +413,11 @@ private:
         if (!opened) {
             report(context_, msg::cannot_open_include, file_name.c_str());
             return;
+        }
+        std::error_code no_file;
+        if (std::filesystem::equivalent(file_name, context_.output_name, no_file)) {
+            report(context_, msg::output_is_input, context_.output_name.c_str(), file_name.c_str());
+            throw output_refused{};
         }
         if (text) context_.inputs.push_include(std::move(file_name), std::move(*text), context_.app);
     }

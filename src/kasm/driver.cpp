@@ -73,8 +73,11 @@ file_names name_files(const options& opts) {
     file_names names;
     names.source = add_extension(*opts.source, "dsp");
     std::string suffix = std::string(opts.suffix_pm ? "PM" : "") + (opts.suffix_o ? "O" : "");
-    names.preprocessed = add_extension(vsx::strip_extension(names.source) + suffix, "cpp");
-    names.child_file = opts.suffix_pm || opts.suffix_o ? names.preprocessed : names.source;
+    if (opts.output_name)
+        names.preprocessed = *opts.output_name + suffix + ".cpp";
+    else
+        names.preprocessed = add_extension(vsx::strip_extension(names.source) + suffix, "cpp");
+    names.child_file = opts.suffix_pm || opts.suffix_o || opts.output_name ? names.preprocessed : names.source;
     names.expanded = add_extension(vsx::strip_extension(names.child_file), "app");
     names.objects = opts.output_name ? *opts.output_name : vsx::strip_extension(names.child_file);
     return names;

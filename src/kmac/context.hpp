@@ -6,6 +6,9 @@
 
 #include "kmac/app_file.hpp"
 #include "kmac/input_stack.hpp"
+#include "kmac/origins.hpp"
+#include "common/diagnostics_style.hpp"
+#include <vector>
 #include "kmac/tables.hpp"
 
 namespace kmac {
@@ -22,6 +25,13 @@ struct macro_context {
 
     app_file app;
     std::string output_name;  // the .app, which no .INCLUDE may name
+
+    // GNU-style messages go to standard error under the file and line the
+    // text came from.
+    vsx::diagnostics_style style = vsx::diagnostics_style::classic;
+    origin_map origins;
+    // The files .INCLUDE read, each once, in the order first read.
+    std::vector<std::string> included;
     input_stack inputs;
     symbol_tables symbols;
 

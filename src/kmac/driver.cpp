@@ -35,11 +35,16 @@ void print_usage(macro_context& context) {
 
 int run_phases(macro_context& context, const std::vector<std::string>& args) {
     command_line line = read_command_line(args);
+    if (line.show_version) {
+        vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Assembler Preprocessor", "1.3"));
+        return 0;
+    }
     if (line.show_usage) {
         print_usage(context);
         return line.usage_status;
     }
     context.case_sensitive = line.case_sensitive;
+    context.style = line.style;
 
     std::string input = input_file_name(line.file);
     std::string output = output_file_name(line.file);
@@ -65,6 +70,10 @@ int run_phases(macro_context& context, const std::vector<std::string>& args) {
         return 1;
     }
     context.output_name = output;
+    if (context.style == vsx::diagnostics_style::gnu) {
+        context.origins = origin_map(line.source.value_or(input));
+        context.origins.line_start(*text, 0, 1);
+    }
     context.inputs.push_main(input, std::move(*text));
 
     int status = 0;
@@ -72,6 +81,11 @@ int run_phases(macro_context& context, const std::vector<std::string>& args) {
         parse_input(context);
         context.app.commit();
         status = context.error_flag ? 1 : 0;
+        if (line.include_list) {
+            std::string list;
+            for (const std::string& name : context.included) list += name + "\n";
+            vsx::write_file_atomically(*line.include_list, list);
+        }
     } catch (const vsx::output_error& error) {
         context.app.discard();
         report(context, msg::cannot_write, error.what());

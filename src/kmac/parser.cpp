@@ -1,5 +1,6 @@
 #include "kmac/parser.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -419,7 +420,10 @@ private:
             report(context_, msg::output_is_input, context_.output_name.c_str(), file_name.c_str());
             throw output_refused{};
         }
-        if (text) context_.inputs.push_include(std::move(file_name), std::move(*text), context_.app);
+        if (!text) return;
+        if (std::find(context_.included.begin(), context_.included.end(), file_name) == context_.included.end())
+            context_.included.push_back(file_name);
+        context_.inputs.push_include(std::move(file_name), std::move(*text), context_.app);
     }
 
     // The argument texts of a call up to its ";", one per parameter; nothing

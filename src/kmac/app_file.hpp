@@ -1,25 +1,45 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "common/file_handle.hpp"
+#include "common/output_file.hpp"
 
 namespace kmac {
 
-// The expanded output. Text goes straight to the file, so whatever was
-// written stays when a run ends early.
+// The expanded file may hold at most this much: a macro fan-out that writes
+// more is stopped, whatever its input.
+inline constexpr std::uint64_t max_app_bytes = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t max_app_lines = 4'000'000;
+
+// Thrown by a write that would take the expanded file past a limit.
+struct app_limit_exceeded {};
+
+// The expanded output, written to a temporary file beside it and put in
+// place when the run ends (also after errors, as the run's record). A write
+// that failed (a full disk, a file-size limit) throws vsx::output_error as
+// soon as it shows.
 class app_file {
 public:
-    // Creates or empties the file; false when it cannot be opened.
-    bool open(const std::string& name);
-    void close();
+    // Throws vsx::output_error when the file cannot be made.
+    void open(const std::string& name);
+    // Puts the file in place; throws vsx::output_error.
+    void commit();
+    // Drops what was written; an older file of the name stays.
+    void discard();
 
     void write(std::string_view text);
     void put(char c);
 
 private:
-    vsx::file_handle file_;
+    void account(std::string_view text);
+
+    std::optional<vsx::output_file> file_;
+    std::uint64_t bytes_ = 0;
+    std::uint64_t lines_ = 0;
 };
 
 }  // namespace kmac

@@ -281,6 +281,10 @@ int run_children(preprocessor_context& ctx, const options& opts, const install& 
 
 int assemble(preprocessor_context& ctx, std::vector<std::string> args) {
     ctx.style = vsx::style_from_environment();
+    // --help and --version answer before the installation is looked for, so
+    // they work on a machine where TVN_DSP is not set.
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--help" || args[i] == "--version") parse_command_line(ctx, {args[0], args[i]});
     std::optional<install> where = find_install();
     if (!where) {
         print_failure(ctx, text::tvn_dsp_unset);

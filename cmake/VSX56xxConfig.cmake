@@ -9,9 +9,7 @@
 #       kasm on each source: its .obj, .cde and .int (and .lst with LISTING).
 #       Quoted #include files are looked for beside the source first.
 #   vsx_add_library(<name> <module target>...)
-#       <name>.a from the modules, in the order given: through klib when the
-#       installation has it, else through the command in
-#       VSX56XX_LIBRARY_PACKER (called as: <command> LIBRARY MODULE...).
+#       <name>.a from the modules, in the order given, made by klib.
 #   vsx_add_image(<name> ARCH <architecture> MODULES <module target>...
 #                 [LIBRARIES <library target>...] [MAP] [SYMBOLS]
 #                 [OPTIONS <klink option>...] [INIT_FILES <file>...])
@@ -184,17 +182,13 @@ function(vsx_add_library name)
     _vsx56xx_relative(member ${base})
     list(APPEND members ${member})
   endforeach()
-  if(VSX56XX_KLIB)
-    set(librarian ${VSX56XX_KLIB})
-  elseif(VSX56XX_LIBRARY_PACKER)
-    set(librarian ${VSX56XX_LIBRARY_PACKER})
-  else()
+  if(NOT VSX56XX_KLIB)
     message(FATAL_ERROR "vsx_add_library(${name}): no librarian: klib is not installed in "
-                        "${VSX56XX_PREFIX}/bin and VSX56XX_LIBRARY_PACKER is not set")
+                        "${VSX56XX_PREFIX}/bin")
   endif()
   add_custom_command(OUTPUT ${library}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${name}.a
-    COMMAND ${librarian} ${name}.a ${members}
+    COMMAND ${VSX56XX_KLIB} -c ${name}.a ${members}
     DEPENDS ${files} ${ARGN}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "library ${name}.a"

@@ -1,4 +1,4 @@
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/listing.hpp"
 #include "kcore/messages.hpp"
 #include "kcore/module_parser.hpp"
@@ -7,7 +7,7 @@ namespace kcore {
 
 // The statement after its ".": false after a reported error. SETDATA is an
 // instruction and is emitted at its ";".
-bool module_parser::directive(bool& is_instruction) {
+bool module_parser::directive(std::optional<instruction_state>& instruction) {
     switch (cur_.cls) {
     case kw_var:
         return var_directive();
@@ -34,8 +34,8 @@ bool module_parser::directive(bool& is_instruction) {
         advance();
         std::int32_t value = 0;
         if (!expression(value, msg::expecting_constant)) return false;
-        ins_.encoded.word = static_cast<std::uint32_t>(value) & 0xFFFFFFu;
-        is_instruction = true;
+        instruction = instruction_state{};
+        instruction->encoded.word = static_cast<std::uint32_t>(value) & 0xFFFFFFu;
         return true;
     }
     case kw_endmod:
@@ -306,12 +306,12 @@ bool module_parser::init_value() {
         const std::optional<symbol_id> name = name_operand(msg::illegal_init_value);
         if (!name) return false;
         const symbol_id sym = *name;
-        std::int32_t off = 0;
-        if (!offset(off)) return false;
+        const std::optional<std::int32_t> off = offset();
+        if (!off) return false;
         const init_reference_kind kind = form == '^'   ? init_reference_kind::pointer
                                          : form == '%' ? init_reference_kind::length
                                                        : init_reference_kind::b_reference;
-        w.init_reference(kind, ctx_.symbols[sym].name, off);
+        w.init_reference(kind, ctx_.symbols[sym].name, *off);
         return true;
     }
     default:

@@ -24,9 +24,9 @@ constexpr int out_of_memory_status = -1;
 
 void print_usage() {
     vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Assembler", "2.0"));
-    for (unsigned id = msg::usage_first; id <= msg::usage_last; ++id)
+    for (msg id : {msg::usage_case_sensitive, msg::usage_listing, msg::usage_include, msg::usage_include_level,
+                   msg::usage_macro, msg::usage_macro_level, msg::usage_no_semantic_check, msg::usage_output})
         vsx::print_to(stdout, "%s", message_text(id).c_str());
-    vsx::print_to(stdout, "%s", message_text(msg::usage_output).c_str());
 }
 
 // The single pass over the module.

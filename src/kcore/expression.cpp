@@ -1,4 +1,4 @@
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/messages.hpp"
 #include "kcore/module_parser.hpp"
 #include "common/format.hpp"
@@ -58,7 +58,7 @@ void module_parser::reduce_top() {
 
 // Operator precedence with explicit stacks, so that no nesting depth of the
 // input can exhaust the machine stack.
-bool module_parser::expression(std::int32_t& value, unsigned missing_operand) {
+bool module_parser::expression(std::int32_t& value, msg missing_operand) {
     ops_.clear();
     values_.clear();
     std::size_t open_parens = 0;

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/messages.hpp"
+#include "common/file_handle.hpp"
 #include "common/name_rules.hpp"
 #include "common/program_exit.hpp"
 #include "common/time_stamp.hpp"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int fatal_status = 1;
 
-[[noreturn]] void cannot_open(assembler_context& ctx, unsigned id, const std::string& name) {
+[[noreturn]] void cannot_open(assembler_context& ctx, msg id, const std::string& name) {
     report(ctx, id, name);
     throw vsx::program_exit{fatal_status};
 }
@@ -30,7 +30,7 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // Nothing when the file cannot be opened or read (a directory, say).
 std::optional<std::string> read_whole_file(const std::string& name) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+    vsx::file_handle file(std::fopen(name.c_str(), "rb"));
     if (!file) return std::nullopt;
     std::string text;
     std::vector<char> chunk(1 << 16);
@@ -86,17 +86,17 @@ void output_files::create(assembler_context& ctx, const file_set& files) {
         // such an output cannot be made.
         if (same_file(*w.name, files.source) || same_file(*w.name, files.expanded))
             cannot_open(ctx, msg::cannot_write, *w.name);
-        std::FILE* file = std::fopen(w.name->c_str(), "w+");
+        vsx::file_handle file(std::fopen(w.name->c_str(), "w+"));
         if (!file) cannot_open(ctx, msg::cannot_write, *w.name);
-        files_.push_back({*w.name, file, w.is_object});
+        files_.push_back({*w.name, std::move(file), w.is_object});
     }
-    ctx.writer.attach(files_[0].file, files_[1].file, files_[2].file);
-    if (ctx.opts.listing) ctx.listing = files_[3].file;
+    ctx.writer.attach(files_[0].file.get(), files_[1].file.get(), files_[2].file.get());
+    if (ctx.opts.listing) ctx.listing = files_[3].file.get();
 }
 
 void output_files::close_all(bool delete_objects) {
     for (open_file& f : files_) {
-        std::fclose(f.file);
+        f.file.reset();
         if (delete_objects && f.is_object) std::remove(f.name.c_str());
     }
     files_.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kcore/assembler_context.hpp"
+#include "common/file_handle.hpp"
 
 namespace kcore {
 
@@ -50,7 +51,7 @@ public:
 private:
     struct open_file {
         std::string name;
-        std::FILE* file;
+        vsx::file_handle file;
         bool is_object;
     };
     std::vector<open_file> files_;

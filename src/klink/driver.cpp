@@ -18,6 +18,7 @@
 #include "klink/library_search.hpp"
 #include "klink/link_files.hpp"
 #include "klink/link_context.hpp"
+#include "klink/memory_usage.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/options.hpp"
 #include "klink/overlays.hpp"
@@ -38,6 +39,7 @@ bool with_executable(const link_context& ctx) { return ctx.settings.write_execut
 bool with_edited_architecture(const link_context& ctx) { return ctx.settings.edit_architecture; }
 bool single_with_overlays(const link_context& ctx) { return !ctx.group_mode && overlays_in_use(ctx); }
 bool with_exe_inputs(const link_context& ctx) { return !ctx.exe_inputs.empty(); }
+bool with_memory_usage(const link_context& ctx) { return ctx.settings.memory_usage; }
 
 constexpr link_phase phases[] = {
     {"open_link_files", always, open_link_files},
@@ -57,6 +59,7 @@ constexpr link_phase phases[] = {
     {"write_edited_architecture", with_edited_architecture, write_edited_architecture},
     {"finish_overlays", single_with_overlays, finish_overlays},
     {"complete_imported_symbols", with_exe_inputs, complete_imported_symbols},
+    {"print_memory_usage", with_memory_usage, print_memory_usage},
 };
 
 // One link: its options (the command line, or a group of a group file),

@@ -35,6 +35,7 @@ struct link_settings {
     bool old_symbols = false;
     bool old_extensions = false;
     bool map = false;
+    bool memory_usage = false;  // --memory-usage
     bool paging = false;
     bool pm_stack = false;
     bool rom = false;

@@ -157,6 +157,7 @@ void read_flags(link_context& ctx, option_words& words) {
     }
     words.flag("-b");  // accepted; nothing in the link depends on it
     if (words.flag("-x")) s.map = true;
+    if (words.flag("--memory-usage")) s.memory_usage = true;
     if (words.flag("-pmstack")) {
         s.pm_stack = true;
         report(ctx, msg::obsolete_switch, {"-pmstack"});

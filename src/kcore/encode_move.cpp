@@ -93,6 +93,7 @@ bool take_data16(const value_operand& operand, encoded_instruction& out, stateme
         return true;
     }
     if (!length_fits(operand, false, report)) return false;
+    if (!fits_field(operand.value, data_field_bits)) report.warn_if_cut();
     out.address_field =
         pending_field<layouts::load_data16, word_field::data>(static_cast<std::uint32_t>(operand.value));
     return true;

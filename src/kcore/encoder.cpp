@@ -12,6 +12,10 @@ void statement_report::warn_unless_5601() {
     if (!processor_.class_5601) warn(msg::class_5601_only);
 }
 
+void statement_report::warn_if_cut() {
+    if (processor_.warn_truncation) warn(msg::constant_truncated);
+}
+
 void statement_report::warn_unless_5611() {
     if (!processor_.class_5611) warn(msg::class_5611_only);
 }

@@ -20,6 +20,9 @@ namespace kcore {
 struct processor_class {
     bool class_5601 = false;  // -5601, -5689, -5611: no warning 108
     bool class_5611 = false;  // -5611: no warning 109
+    // Not the processor's, but the encoder's other switch: warn when a
+    // constant is cut to its field (--warn-truncation).
+    bool warn_truncation = false;
 };
 
 // ---------------------------------------------------------------- results

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kcore/encoder.hpp"
+#include "kcore/field_range.hpp"
 
 namespace kcore {
 
@@ -21,6 +22,7 @@ public:
     void warn(msg message);
     void warn_unless_5601();  // warning 108
     void warn_unless_5611();  // warning 109
+    void warn_if_cut();       // the truncation warning, when asked for
     // Records the error (the first one only) and returns false.
     bool reject(msg message, operand_slot slot = operand_slot::statement);
     bool failed() const { return result_.error.has_value(); }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <optional>
 
 #include "kcore/report.hpp"
@@ -75,6 +76,7 @@ void check_listing_sources(assembler_context& ctx, const file_set& files) {
 }
 
 void output_files::create(assembler_context& ctx, const file_set& files) {
+    ctx_ = &ctx;
     struct wanted {
         const std::string* name;
         bool is_object;
@@ -82,28 +84,55 @@ void output_files::create(assembler_context& ctx, const file_set& files) {
     std::vector<wanted> names = {{&files.object, true}, {&files.code, true}, {&files.init, true}};
     if (ctx.opts.listing) names.push_back({&files.listing, false});
     for (const wanted& w : names) {
-        // An output named like the source (kcore x.obj) would overwrite it:
+        // An output that is the source or the expanded file (kcore x.obj, or
+        // a link to the source under an output's name) would replace it:
         // such an output cannot be made.
-        if (same_file(*w.name, files.source) || same_file(*w.name, files.expanded))
-            cannot_open(ctx, msg::cannot_write, *w.name);
-        vsx::file_handle file(std::fopen(w.name->c_str(), "w+"));
-        if (!file) cannot_open(ctx, msg::cannot_write, *w.name);
-        files_.push_back({*w.name, std::move(file), w.is_object});
+        for (const std::string* input : {&files.source, &files.expanded})
+            if (same_file(*w.name, *input)) {
+                report_file(ctx, msg::cannot_write, *w.name, "it is the input " + *input);
+                throw vsx::program_exit{fatal_status};
+            }
+        try {
+            files_.push_back({*w.name, std::make_unique<vsx::output_file>(*w.name), w.is_object});
+        } catch (const vsx::output_error& failure) {
+            report_file(ctx, msg::cannot_write, *w.name, std::strerror(failure.error_number));
+            throw vsx::program_exit{fatal_status};
+        }
     }
-    ctx.writer.attach(files_[0].file.get(), files_[1].file.get(), files_[2].file.get());
-    if (ctx.opts.listing) ctx.listing = files_[3].file.get();
+    ctx.writer.attach(files_[0].file->stream(), files_[1].file->stream(), files_[2].file->stream());
+    if (ctx.opts.listing) ctx.listing = files_[3].file->stream();
 }
 
-void output_files::close_all(bool delete_objects) {
+void output_files::write_failed(const vsx::output_error& failure) {
+    if (ctx_) report_file(*ctx_, msg::cannot_write_output, failure.what());
+}
+
+bool output_files::keep() {
+    try {
+        for (open_file& f : files_) f.file->commit();
+    } catch (const vsx::output_error& failure) {
+        write_failed(failure);
+        discard();
+        return false;
+    }
+    files_.clear();
+    return true;
+}
+
+void output_files::discard() {
     for (open_file& f : files_) {
-        f.file.reset();
-        if (delete_objects && f.is_object) std::remove(f.name.c_str());
+        if (f.is_object) {
+            f.file->discard();
+            std::remove(f.name.c_str());
+        } else if (!f.file->committed()) {
+            try {
+                f.file->commit();
+            } catch (const vsx::output_error& failure) {
+                write_failed(failure);
+            }
+        }
     }
     files_.clear();
 }
-
-void output_files::keep() { close_all(false); }
-
-void output_files::discard() { close_all(true); }
 
 }  // namespace kcore

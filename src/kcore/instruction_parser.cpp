@@ -107,7 +107,7 @@ std::string instruction_parser::text_of(const rejection& r) const {
 // The statement's word and messages. A refused statement is in error after
 // its report and emits nothing.
 instruction_state instruction_parser::finish(const decoded_instruction& instruction) {
-    const processor_class processor{ctx_.opts.class_5601, ctx_.opts.class_5611};
+    const processor_class processor{ctx_.opts.class_5601, ctx_.opts.class_5611, ctx_.opts.warn_truncation};
     const encode_result result = encode(instruction, processor);
     for (msg warning : result.warnings) report(ctx_, warning);
     if (result.error) report(ctx_, result.error->message, text_of(*result.error));

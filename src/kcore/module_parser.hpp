@@ -25,6 +25,7 @@ public:
     // A constant expression starting at the current token. When the current
     // token starts no operand, missing_operand is reported.
     bool expression(std::int32_t& value, msg missing_operand);
+    void warn_if_cut(std::int32_t value, unsigned bits);
 
     // An operand that refers to a symbol: "^name", "%name", "~name" or
     // "PAGE name", each name with an optional offset, at the current token.
@@ -50,6 +51,9 @@ private:
     enum class expr_op : std::uint8_t { paren, neg, bit_not, mul, div, mod, add, sub, shl, shr, bit_and, bit_xor, bit_or };
     std::vector<expr_op> ops_;
     std::vector<std::int32_t> values_;
+    // The last expression's value is its exact value: no constant of it
+    // and no step of its arithmetic went past 32 bits.
+    bool expression_exact_ = true;
 
     // Tokens.
     const token& peek();

@@ -97,6 +97,8 @@ std::optional<value_operand> module_parser::do_target() {
     auto constant_end = [&](std::int32_t value) {
         if (!address_in_range(value)) return value_operand{};
         if (!ctx_.do_addresses.insert(value)) report(ctx_, msg::multiple_dos, std::to_string(value));
+        if (ctx_.opts.style == vsx::diagnostics_style::gnu)
+            ctx_.do_sites.try_emplace(value, assembler_context::site{ctx_.position.file_name, ctx_.position.reported_line()});
         return constant_operand(value);
     };
     const std::optional<target> t = target_operand();

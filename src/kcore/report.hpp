@@ -14,6 +14,18 @@ namespace kcore {
 // has an error report. A silent message only puts the statement in error.
 void report(assembler_context& ctx, msg id, std::string_view argument = {});
 
+// A file message (fatal: the text alone); in the GNU style
+// "kcore: error: text", with the system's reason when there is one.
+void report_file(assembler_context& ctx, msg id, std::string_view argument, std::string_view reason = {});
+
+// A fixed text outside the catalogue (undefined symbols, a division by
+// zero), line end included: printed as it is, or in the GNU style as an
+// error or a warning at the given place (none: the program's name) or at
+// the current position.
+void report_at(assembler_context& ctx, const std::string& file, std::int32_t line, bool is_error,
+               std::string_view text);
+void report_here(assembler_context& ctx, bool is_error, std::string_view text);
+
 // The catalogue text of id with its "%s" replaced by argument.
 std::string filled_message(msg id, std::string_view argument);
 

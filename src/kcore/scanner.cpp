@@ -122,9 +122,16 @@ bool scanner::line_marker(std::size_t end) {
 
 // "#macro" digits: the lines of a macro expansion, not counted.
 bool scanner::macro_start(std::size_t end) {
-    if (!marker_number("#macro ", true, end)) return false;
+    std::size_t name_at = marker_number("#macro ", true, end);
+    if (!name_at) return false;
     if (ctx_.lister) ctx_.lister->macro_start();
     ++ctx_.position.macro_depth;
+    // The macro's name, between the quote and its arguments, for the notes
+    // of the GNU-style messages.
+    if (name_at < end && in_[name_at] == '"') ++name_at;
+    std::size_t name_end = in_.find_first_of("(\"", name_at);
+    if (name_end == std::string::npos || name_end > end) name_end = end;
+    ctx_.position.macro_names.emplace_back(in_, name_at, name_end - name_at);
     consume_line(end);
     return true;
 }
@@ -135,6 +142,7 @@ bool scanner::macro_end(std::size_t end) {
     if (ctx_.lister) ctx_.lister->macro_end();
     source_position& p = ctx_.position;
     if (p.macro_depth > 0) --p.macro_depth;
+    if (!p.macro_names.empty()) p.macro_names.pop_back();
     consume_line(end);
     line_end();
     return true;
@@ -151,6 +159,10 @@ bool scanner::include_start(std::size_t end) {
     if (ctx_.lister) ctx_.lister->include_start(in.substr(name_at, end - name_at));
     p.saved_names.push_back(p.file_name);
     p.file_name.assign(in.substr(name_at, end - name_at));
+    // The GNU style names the file as opened: the marker's name without its
+    // delimiters.
+    if (ctx_.opts.style == vsx::diagnostics_style::gnu && p.file_name.size() >= 2)
+        p.file_name = p.file_name.substr(1, p.file_name.size() - 2);
     const std::size_t level = p.saved_names.size();
     if (p.level_lines.size() <= level) p.level_lines.resize(level + 1);
     // The included file's lines count from 1.
@@ -257,11 +269,16 @@ bool scanner::skip_ignored() {
 
 void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t digits_from) {
     std::uint32_t value = 0;
+    bool wide = false;
     for (std::size_t i = digits_from; i < pos_ + length; ++i) {
         auto digit = static_cast<std::uint32_t>(digit_value(in_[i]));
-        value = radix_base == 10 ? value * 10u + digit
-                                 : (value << (radix_base == 16 ? 4 : radix_base == 8 ? 3 : 1)) + digit;
+        const unsigned shift = radix_base == 16 ? 4 : radix_base == 8 ? 3 : 1;
+        const std::uint64_t exact = radix_base == 10 ? std::uint64_t{value} * 10u + digit
+                                                     : (std::uint64_t{value} << shift) + digit;
+        wide = wide || exact > 0xFFFFFFFFu;
+        value = static_cast<std::uint32_t>(exact);
     }
+    t.wide = wide;
     t.cls = tok_constant;
     t.value = static_cast<std::int32_t>(value);
     t.radix = radix_base != 10;
@@ -285,6 +302,13 @@ void scanner::identifier(token& t, std::size_t length) {
     t.cls = tok_symbol;
     t.value = 0;
     t.sym = ctx_.symbols.intern(t.text);
+    if (ctx_.opts.style == vsx::diagnostics_style::gnu) {
+        symbol& s = ctx_.symbols[t.sym];
+        if (s.first_line == 0) {
+            s.first_file = ctx_.position.file_name;
+            s.first_line = ctx_.position.reported_line();
+        }
+    }
 }
 
 // A quoted string kept to one line.

@@ -13,6 +13,7 @@ struct token {
     int cls = tok_end;         // a token_class, or the character of a one-character token
     std::int32_t value = 0;    // constants and keywords
     bool radix = false;        // constants: written in hex, octal or binary
+    bool wide = false;         // constants: the digits say more than 32 bits hold
     symbol_id sym = -1;        // identifiers
     std::string text;          // the text messages quote
     std::string file;          // file-name tokens: the first word between the brackets

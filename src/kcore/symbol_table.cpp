@@ -13,7 +13,9 @@ symbol_id symbol_table::intern(std::string_view name) {
     auto found = index_.find(name);
     if (found != index_.end()) return found->second;
     auto id = static_cast<symbol_id>(entries_.size());
-    entries_.push_back(symbol{std::string(name)});
+    symbol entry;
+    entry.name = std::string(name);
+    entries_.push_back(std::move(entry));
     int bucket = bucket_of(name);
     next_in_bucket_.push_back(heads_[static_cast<std::size_t>(bucket)]);
     heads_[static_cast<std::size_t>(bucket)] = id;

@@ -18,6 +18,9 @@ struct symbol {
     symbol_kind kind = symbol_kind::fresh;
     std::int32_t value = 0;  // label address, module ABS address
     std::int32_t size = 0;   // variable length
+    // GNU-style messages only: where the name was first read.
+    std::string first_file;
+    std::int32_t first_line = 0;
 };
 
 using symbol_id = std::int32_t;

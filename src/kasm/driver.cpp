@@ -238,6 +238,9 @@ int run_children(preprocessor_context& ctx, const options& opts, const install& 
         kcore_extra = {"--diagnostics=gnu"};
     }
     if (opts.warn_truncation) kcore_extra.push_back("--warn-truncation");
+    // With -o the intermediates are named after the output; kcore still
+    // names and lists the programmer's source.
+    if (opts.output_name) kcore_extra.push_back("--source=" + names.source);
     std::optional<vsx::private_temp_dir> scratch;
     std::optional<vsx::cleanup_path> include_list;
     if (opts.dependencies && !opts.preprocess_only) {

@@ -26,6 +26,9 @@ struct options {
     bool class_5601 = false;
     bool class_5611 = false;
     std::string source;
+    // The programmer's source, when kasm hands over an intermediate named
+    // after the output (-o): messages and the listing name and read it.
+    std::optional<std::string> original_source;
     vsx::diagnostics_style style = vsx::diagnostics_style::classic;
     bool warn_truncation = false;  // warn when a constant is cut to its field
 };

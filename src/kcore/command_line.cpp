@@ -41,6 +41,10 @@ std::variant<options, usage_request> read_command_line(const std::vector<std::st
         }
         if (arg == "-h" || arg == "--help") return usage_request{0};
         if (arg == "--version") return usage_request{0, true};
+        if (arg.rfind("--source=", 0) == 0 && arg.size() > 9) {
+            opts.original_source = arg.substr(9);
+            continue;
+        }
         if (arg == "--warn-truncation") {
             opts.warn_truncation = true;
             continue;

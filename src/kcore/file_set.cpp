@@ -47,11 +47,13 @@ file_set make_file_set(assembler_context& ctx) {
     std::string base = vsx::strip_extension(s);
     files.source = vsx::default_extension(s, ".dsp");
     files.expanded = base + ".app";
-    if (!s.empty() && (s[0] == '/' || s[0] == '\\')) {
-        ctx.full_path = s;
+    const std::string& named = ctx.opts.original_source ? *ctx.opts.original_source : s;
+    if (ctx.opts.original_source) files.source = named;
+    if (!named.empty() && (named[0] == '/' || named[0] == '\\')) {
+        ctx.full_path = named;
     } else {
         std::error_code ec;
-        ctx.full_path = std::filesystem::current_path(ec).string() + "/" + s;
+        ctx.full_path = std::filesystem::current_path(ec).string() + "/" + named;
     }
     ctx.time_stamp = vsx::stamp_text(vsx::stamp_time());
     std::string out = ctx.opts.output_name.value_or(base);

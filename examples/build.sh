@@ -13,7 +13,7 @@ step() {
     "$@"
 }
 
-for tool in kbuild kasm kmac kcore klink fixconv; do
+for tool in kbuild kasm kmac kcore klink klib fixconv; do
     command -v "$tool" >/dev/null || { echo "build.sh: $tool is not on PATH; run bash scripts/example.sh" >&2; exit 1; }
 done
 
@@ -28,7 +28,8 @@ step kbuild board
 
 # The user library: two routines, assembled and packed with their index.
 (cd lib && step kasm -l clip12 && step kasm -l absval)
-step python3 "$here/tools/pack_library.py" lib/dsplib.a lib/clip12 lib/absval
+step klib -c lib/dsplib.a lib/clip12 lib/absval
+step klib -t lib/dsplib.a
 
 # The program's modules, each with a listing.
 for module in main codec fir meter; do

@@ -165,6 +165,15 @@ def klink_objects():
             for files in case_files('klink') for name, body in files.items() if name.endswith('.obj')]
 
 
+def klib_libraries():
+    """lib.a, NUL, m.obj, NUL, m.int, NUL, m.cde: the libraries of the linker's cases with a module of klib's."""
+    modules = [[files.get(name[:-4] + extension, b'') for extension in ('.obj', '.int', '.cde')]
+               for files in case_files('klib') for name in files if name.endswith('.obj')]
+    libraries = with_suffix('klink', '.a') or [b'']
+    return [library + b''.join(b'\0' + part for part in module)
+            for library, module in zip(libraries * len(modules), modules * len(libraries))]
+
+
 def with_suffix(program, suffix):
     return [body for files in case_files(program) for name, body in files.items() if name.endswith(suffix)]
 
@@ -189,6 +198,11 @@ def targets():
         'klink_objects': klink_objects(),
         'klink_arch': with_suffix('klink', '.ach'),
         'klink_list': with_suffix('klink', '.lst') + [b'a.obj\nb.obj\tb3\n', b'"a.obj"\n\nb.obj\n'],
+        'klib_library': klib_libraries(),
+        'khex_image': with_suffix('khex', '.exe') + with_suffix('klink', '.exe'),
+        'kdump_files': [body for program in ('kdump', 'klib', 'klink') for files in case_files(program)
+                        for name, body in files.items()
+                        if name.endswith(('.obj', '.cde', '.int', '.a', '.exe', '.sym'))],
     }
 
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: in the normal build and in a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build under AddressSanitizer and UndefinedBehaviorSanitizer. VSX_JOBS=N
+# caps the parallel jobs (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+bash scripts/install-deps.sh test
+jobs=${VSX_JOBS:-$(nproc)}
 run() {
     local dir=$1
     shift

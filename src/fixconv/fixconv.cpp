@@ -18,6 +18,10 @@ void print_usage(std::FILE* out) {
 // The status after a usage asked for by a mode and signedness whose value is missing.
 constexpr int missing_value_status = 1;
 
+// fixconv carries no banner of its own: --version names the product and
+// its release on one line.
+constexpr const char* version_line = "Wavebench, Release 6.1, VSX-5630 Family Fraction Converter\n";
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -26,8 +30,12 @@ int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
         return 0;
     }
     const std::string& first = args[1];
-    if (first == "-h") {
+    if (first == "-h" || first == "--help") {
         print_usage(out);
+        return 0;
+    }
+    if (first == "--version") {
+        std::fputs(version_line, out);
         return 0;
     }
     mode chosen = first == "-h2f" ? mode::hex_to_fraction : first == "-f2h" ? mode::fraction_to_hex : mode::unset;

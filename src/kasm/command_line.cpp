@@ -78,10 +78,46 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-[[noreturn]] void usage(preprocessor_context& ctx, const std::string& program) {
+[[noreturn]] void usage(preprocessor_context& ctx, const std::string& program, int status = 0) {
     print_text(ctx, banner_text());
     print_text(ctx, usage_text(program));
-    throw vsx::program_exit{0};
+    throw vsx::program_exit{status};
+}
+
+// The long switches and the make-style dependency switches, which are read
+// before the table (whose prefix match would take -MD for -m). Gives false
+// for an argument that is none of them.
+bool long_switch(preprocessor_context& ctx, const std::vector<std::string>& args, std::size_t& i,
+                 const std::string& program, options& opts) {
+    const std::string& arg = args[i];
+    if (arg == "--help") usage(ctx, program);
+    if (arg == "--version") {
+        print_text(ctx, banner_text());
+        throw vsx::program_exit{0};
+    }
+    if (arg.rfind(vsx::diagnostics_switch, 0) == 0) {
+        if (!vsx::parse_diagnostics_switch(arg, opts.style)) usage(ctx, program, 1);
+        return true;
+    }
+    if (arg == "--warn-truncation") {
+        opts.warn_truncation = true;
+        return true;
+    }
+    if (arg == "-MD") {
+        opts.dependencies = true;
+        return true;
+    }
+    if (arg.rfind("-MF", 0) == 0) {
+        if (arg.size() > 3) {
+            opts.dependency_file = arg.substr(3);
+        } else {
+            if (i + 1 >= args.size() || args[i + 1].empty()) usage(ctx, program, 1);
+            opts.dependency_file = args[++i];
+        }
+        opts.dependencies = true;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -106,8 +142,17 @@ std::string add_extension(const std::string& name, const std::string& extension)
     return name + (extension.find('.') == std::string::npos ? "." : "") + extension;
 }
 
+bool find_diagnostics_style(const std::vector<std::string>& args, vsx::diagnostics_style& style) {
+    style = vsx::style_from_environment();
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i].rfind(vsx::diagnostics_switch, 0) == 0 && !vsx::parse_diagnostics_switch(args[i], style))
+            return false;
+    return true;
+}
+
 options parse_command_line(preprocessor_context& ctx, const std::vector<std::string>& args) {
     options opts;
+    opts.style = ctx.style;
     const std::string program = args.empty() ? std::string("kasm") : args[0];
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -122,6 +167,7 @@ options parse_command_line(preprocessor_context& ctx, const std::vector<std::str
                 opts.source = arg;
             continue;
         }
+        if (long_switch(ctx, args, i, program, opts)) continue;
         std::string_view name = std::string_view(arg).substr(1);
         const switch_row* row = find_switch(name);
         if (!row) {

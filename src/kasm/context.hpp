@@ -6,15 +6,19 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kasm/text.hpp"
+#include "common/diagnostics_style.hpp"
+#include "kasm/file_identity.hpp"
 
 namespace kasm {
 
 // One open file: level 0 is the source, each #include adds one.
 struct file_level {
     std::string name;  // as written in the directive (the source name at level 0)
+    std::string path;  // the path it was opened under
     std::string data;  // the whole file, carriage returns dropped and trigraphs replaced
     std::size_t pos = 0;
     int line_count = 0;  // physical lines read so far
@@ -59,6 +63,16 @@ struct preprocessor_context {
     // Standard output text, written out by the driver.
     std::string messages;
     int error_count = 0;
+    // GNU-style messages go to standard error as they come.
+    vsx::diagnostics_style style = vsx::diagnostics_style::classic;
+
+    // Every file read, the source first, under the path it was opened with,
+    // each once in the order first read (for a dependency file).
+    std::vector<std::string> files_read;
+    // Files the run writes (as named, and as found before it); an #include
+    // of one of them is refused, and the refused output is not written.
+    std::vector<std::pair<std::string, file_identity>> outputs;
+    bool refused = false;
 
     std::vector<file_level> levels{file_level{}};
     std::vector<std::string> search_dirs{std::string()};

@@ -4,6 +4,7 @@
 #include "kasm/line_reader.hpp"
 #include "kasm/report.hpp"
 #include "common/format.hpp"
+#include "common/program_exit.hpp"
 
 namespace kasm {
 namespace {
@@ -32,6 +33,12 @@ std::optional<found_file> search(const preprocessor_context& ctx, const std::str
 }
 
 }  // namespace
+
+void note_file_read(preprocessor_context& ctx, const std::string& path) {
+    for (const std::string& seen : ctx.files_read)
+        if (seen == path) return;
+    ctx.files_read.push_back(path);
+}
 
 void add_search_list(preprocessor_context& ctx, const std::string& list) {
     std::size_t start = 0;
@@ -89,8 +96,17 @@ void include_file(preprocessor_context& ctx, const text16& t, std::size_t pos) {
         report(ctx, msg::include_open_failed, name);
         return;
     }
+    if (std::optional<file_identity> id = identity_of(found->path)) {
+        for (const auto& [output, output_id] : ctx.outputs)
+            if (output_id == *id) {
+                ctx.refused = true;
+                report(ctx, msg::output_is_input, output, found->path);
+                throw vsx::program_exit{1};
+            }
+    }
     if (ctx.levels.size() >= include_stack_capacity + 1) report_fatal(ctx, text::include_stack_overflow);
-    ctx.levels.push_back(file_level{name.substr(0, max_file_name), std::move(found->data), 0, 0});
+    note_file_read(ctx, found->path);
+    ctx.levels.push_back(file_level{name.substr(0, max_file_name), found->path, std::move(found->data), 0, 0});
     ctx.output += vsx::format_text("#include %d %c%s%c", 1, '<', found->path.c_str(), '>');
 }
 

@@ -17,6 +17,9 @@ void add_search_list(preprocessor_context& ctx, const std::string& list);
 void build_search_dirs(preprocessor_context& ctx, const std::optional<std::string>& ui_list,
                        const std::optional<std::string>& install_dir, const std::optional<std::string>& tvni);
 
+// Remembers a file read, under the path it was opened with, once.
+void note_file_read(preprocessor_context& ctx, const std::string& path);
+
 // #include with the cursor at the operand.
 void include_file(preprocessor_context& ctx, const text16& t, std::size_t pos);
 

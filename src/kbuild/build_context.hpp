@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/diagnostics_style.hpp"
+
 namespace kbuild {
 
 // Names are significant to this many characters.
@@ -36,6 +38,7 @@ struct symbol {
     segment_attributes attributes;
     std::uint32_t address = 0;
     std::uint32_t length = 0;
+    int line = 0;   // the line of its declaration, for messages about it
     int next = -1;  // chain link within the bucket, -1 at the end
 };
 
@@ -84,6 +87,7 @@ struct processor_state {
 // Everything one run of the builder owns.
 struct build_context {
     bool case_sensitive = false;
+    vsx::diagnostics_style style = vsx::diagnostics_style::classic;
     std::string source_path;
     std::string architecture_path;
 

@@ -6,6 +6,7 @@ namespace kbuild {
 
 command_line read_command_line(const std::vector<std::string>& args) {
     command_line line;
+    line.style = vsx::style_from_environment();
     bool have_source = false;
     auto ask_usage = [&](int status) {
         line.usage = true;
@@ -15,7 +16,14 @@ command_line read_command_line(const std::vector<std::string>& args) {
     if (args.size() < 2) return ask_usage(0);
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!arg.empty() && arg[0] == '-') {
+        if (arg == "-h" || arg == "--help") return ask_usage(0);
+        if (arg == "--version") {
+            line.version = true;
+            return line;
+        }
+        if (arg.rfind(vsx::diagnostics_switch, 0) == 0) {
+            if (!vsx::parse_diagnostics_switch(arg, line.style)) return ask_usage(1);
+        } else if (!arg.empty() && arg[0] == '-') {
             for (std::size_t k = 1; k < arg.size(); ++k) {
                 if (arg[k] != 'c' && arg[k] != 'C') return ask_usage(1);
                 line.case_sensitive = true;

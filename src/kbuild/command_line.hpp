@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/diagnostics_style.hpp"
+
 namespace kbuild {
 
 // What the command line asks for.
@@ -12,11 +14,17 @@ struct command_line {
     std::string source;
     bool usage = false;   // print the usage instead of building
     int usage_status = 0;
+    bool version = false;  // print the banner only
+    vsx::diagnostics_style style = vsx::diagnostics_style::classic;
 };
 
 // kbuild [-c] source: a "-" argument is a list of switch letters, of which
 // only c is known; an unknown letter, a second source name or no source at
-// all asks for the usage (status 0 only for an empty command line).
+// all asks for the usage (status 0 only for an empty command line). The
+// long switches: -h and --help ask for the usage with status 0, --version
+// for the banner, --diagnostics=gnu|classic choose the message style (any
+// other value asks for the usage with status 1). The style starts as the
+// environment's.
 command_line read_command_line(const std::vector<std::string>& args);
 
 // The files of one run.

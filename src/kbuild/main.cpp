@@ -1,4 +1,8 @@
 #include "kbuild/driver.hpp"
 #include "common/command_file.hpp"
+#include "common/signal_cleanup.hpp"
 
-int main(int argc, char** argv) { return kbuild::run(vsx::argument_vector(argc, argv)); }
+int main(int argc, char** argv) {
+    vsx::install_signal_cleanup();
+    return kbuild::run(vsx::argument_vector(argc, argv));
+}

@@ -25,6 +25,15 @@ struct map_entry {
 };
 
 struct check_state {
+    explicit check_state(build_context& run) : context(run) {}
+    build_context& context;
+    // The declaration line of the first segment behind each finding, where
+    // the GNU style reports the result.
+    int overlap_line = 0;
+    int page_size_line = 0;
+    int range_line = 0;
+    int invalid_line = 0;
+    int high_pm_line = 0;
     bool overlap = false;
     bool page_size = false;
     bool range_error = false;
@@ -43,6 +52,18 @@ const char* content_label(list_kind list, const segment_attributes& attributes) 
     return attributes.data ? "data      " : "code      ";
 }
 
+// A finding that makes the map unusable at this entry.
+void range_finding(check_state& state, msg id, const map_entry& entry) {
+    report_finding(state.context, id, entry.segment->line);
+    if (!state.range_error) state.range_line = entry.segment->line;
+    state.range_error = true;
+}
+void invalid_finding(check_state& state, msg id, const map_entry& entry) {
+    report_finding(state.context, id, entry.segment->line);
+    if (!state.invalid_memory) state.invalid_line = entry.segment->line;
+    state.invalid_memory = true;
+}
+
 // Prints one report line and updates the highest end of its list.
 void print_entry(const map_entry& entry, list_kind list, bool wide, std::int64_t& highest_end, check_state& state) {
     const segment_attributes& attributes = entry.segment->attributes;
@@ -50,6 +71,7 @@ void print_entry(const map_entry& entry, list_kind list, bool wide, std::int64_t
     auto end = static_cast<unsigned long>(static_cast<std::uint32_t>(entry.end));
     auto length = static_cast<unsigned long>(static_cast<std::uint32_t>(entry.length));
     bool overlaps = entry.start <= highest_end;
+    if (overlaps && !state.overlap) state.overlap_line = entry.segment->line;
     state.overlap = state.overlap || overlaps;
     report(list == list_kind::boot || wide ? msg::entry_wide : msg::entry_narrow, start, end, length,
            attributes.type == memory_type::rom ? "rom " : "ram ", content_label(list, attributes),
@@ -60,6 +82,7 @@ void print_entry(const map_entry& entry, list_kind list, bool wide, std::int64_t
         state.low_code = state.low_code || attributes.code;
         state.low_data = state.low_data || attributes.data;
     } else if (list == list_kind::high_pm) {
+        if (state.high_pm_line == 0) state.high_pm_line = entry.segment->line;
         state.high_code = state.high_code || attributes.code;
         state.high_data = state.high_data || attributes.data;
     }
@@ -68,10 +91,7 @@ void print_entry(const map_entry& entry, list_kind list, bool wide, std::int64_t
 void check_boot(const std::vector<map_entry>& boot, const processor_state& processor, check_state& state) {
     unsigned model_class = processor.effective_class();
     if (model_class == 5630 || model_class == 5611) {
-        for (std::size_t i = 0; i < boot.size(); ++i) {
-            report(msg::invalid_boot);
-            state.range_error = true;
-        }
+        for (const map_entry& entry : boot) range_finding(state, msg::invalid_boot, entry);
         return;
     }
     report(msg::boot_memory);
@@ -79,8 +99,7 @@ void check_boot(const std::vector<map_entry>& boot, const processor_state& proce
     for (const map_entry& entry : boot) {
         print_entry(entry, list_kind::boot, processor.wide, highest_end, state);
         if (highest_end > (processor.wide ? 0x3FFFF : 0x3FFF)) {
-            report(msg::boot_out_of_range);
-            state.range_error = true;
+            range_finding(state, msg::boot_out_of_range, entry);
             break;
         }
     }
@@ -96,25 +115,21 @@ void check_program_memory(const std::vector<map_entry>& entries, list_kind list,
         std::int64_t e = highest_end;
         if (model_class == 5635 && !processor.mmap1) {
             if ((s < 1024 && e > 1023) || (s < 2047 && e > 2046) || (s > 1023 && e <= 2047)) {
-                report(msg::pm_5635_internal);
-                state.invalid_memory = true;
+                invalid_finding(state, msg::pm_5635_internal, entry);
             }
         } else if (model_class == 5635) {
             if ((s < 0x3FFF && e > 16382) || (s < 15360 && e > 15359) || (s > 16382 && e <= 15360)) {
-                report(msg::pm_5635_range);
-                state.invalid_memory = true;
+                invalid_finding(state, msg::pm_5635_range, entry);
             }
         }
         if (model_class != 5630) {
             bool out = processor.wide ? s < 0x3FFF && s + entry.length > 0x4000 : e > 0x3FFF;
             if (out) {
-                report(msg::pm_out_of_range);
-                state.range_error = true;
+                range_finding(state, msg::pm_out_of_range, entry);
                 break;
             }
         } else if (e > 0x7FFF) {
-            report(list == list_kind::low_pm ? msg::pm_out_of_range : msg::pm_out_of_range_5630);
-            state.range_error = true;
+            range_finding(state, list == list_kind::low_pm ? msg::pm_out_of_range : msg::pm_out_of_range_5630, entry);
             break;
         }
     }
@@ -129,65 +144,63 @@ void check_data_memory(const std::vector<map_entry>& entries, const processor_st
         std::int64_t e = highest_end;
         if (model_class == 5635) {
             if ((s <= 0x3A00 && e > 14847) || (s < 15359 && e > 15358) || (s > 14847 && e <= 15359)) {
-                report(msg::dm_5635_invalid);
-                state.invalid_memory = true;
+                invalid_finding(state, msg::dm_5635_invalid, entry);
             }
         } else if (model_class == 5601) {
             if ((s <= 0x3800 && e > 14335) || (s < 15359 && e > 15358) || (s > 14335 && e <= 15359)) {
-                report(msg::dm_5601_invalid);
-                state.range_error = true;
+                range_finding(state, msg::dm_5601_invalid, entry);
             }
         } else if (model_class == 5611) {
             if (s > 16351) {
-                report(msg::dm_5611_last);
-                state.range_error = true;
+                range_finding(state, msg::dm_5611_last, entry);
             }
         } else if (model_class != 5630) {
             if (!processor.wide) {
                 bool upper_allowed = (model_class == 5680 || model_class == 5681) && e <= 0x3FFF;
                 if (e > 15359 && !upper_allowed) {
-                    report(msg::dm_out_of_range);
-                    state.range_error = true;
+                    range_finding(state, msg::dm_out_of_range, entry);
                     break;
                 }
             } else if (s < 15359 && s + entry.length > 15360) {
-                report(msg::dm_out_of_range_wide);
-                state.range_error = true;
+                range_finding(state, msg::dm_out_of_range_wide, entry);
                 break;
             }
         } else if (!processor.wide && e > 0x7FFF) {
-            report(msg::dm_out_of_range);
-            state.range_error = true;
+            range_finding(state, msg::dm_out_of_range, entry);
             break;
         }
     }
 }
 
-// Wide-address parts: the entries starting in one 16K page must fit its page size.
+// Wide-address parts: the entries starting in one 16K page must fit its page
+// size. A finding is placed at the first entry of its page.
 void check_page_lengths(const std::vector<map_entry>& pm, const std::vector<map_entry>& dm,
                         const processor_state& processor, check_state& state) {
-    auto totals = [](const std::vector<map_entry>& entries) {
+    struct page_totals {
         std::array<std::int64_t, page_count> lengths{};
+        std::array<int, page_count> first_lines{};
+    };
+    auto totals = [](const std::vector<map_entry>& entries) {
+        page_totals pages;
         for (const map_entry& entry : entries) {
             auto page = static_cast<std::uint64_t>(entry.start) / page_words;
-            if (page < page_count) lengths[page] += entry.length;
+            if (page >= page_count) continue;
+            if (pages.first_lines[page] == 0) pages.first_lines[page] = entry.segment->line;
+            pages.lengths[page] += entry.length;
         }
-        return lengths;
+        return pages;
     };
-    auto pm_lengths = totals(pm);
-    auto dm_lengths = totals(dm);
-    for (std::size_t page = 1; page < page_count; ++page)
-        if (pm_lengths[page] > processor.page_size) {
-            report(msg::pm_page_length, static_cast<int>(page), static_cast<long>(pm_lengths[page]),
-                   processor.page_size);
-            state.page_size = true;
-        }
-    for (std::size_t page = 1; page < page_count; ++page)
-        if (dm_lengths[page] > processor.page_size) {
-            report(msg::dm_page_length, static_cast<int>(page), static_cast<long>(dm_lengths[page]),
-                   processor.page_size);
-            state.page_size = true;
-        }
+    auto check = [&](const page_totals& pages, msg id) {
+        for (std::size_t page = 1; page < page_count; ++page)
+            if (pages.lengths[page] > processor.page_size) {
+                report_finding(state.context, id, pages.first_lines[page], static_cast<int>(page),
+                               static_cast<long>(pages.lengths[page]), processor.page_size);
+                if (!state.page_size) state.page_size_line = pages.first_lines[page];
+                state.page_size = true;
+            }
+    };
+    check(totals(pm), msg::pm_page_length);
+    check(totals(dm), msg::dm_page_length);
 }
 
 // How the PMDA pin must be wired for the code and data found in the two
@@ -266,7 +279,7 @@ void check_memory_map(build_context& context) {
     const std::vector<map_entry>& dm = lists[static_cast<std::size_t>(list_kind::dm)];
     const processor_state& processor = context.processor;
 
-    check_state state;
+    check_state state(context);
     check_boot(boot, processor, state);
     report(msg::program_memory);
     check_program_memory(low_pm, list_kind::low_pm, processor, state);
@@ -279,19 +292,23 @@ void check_memory_map(build_context& context) {
         check_page_lengths(pm, dm, processor, state);
     }
 
-    std::optional<msg> result;
+    struct outcome {
+        msg id;
+        int line;
+    };
+    std::optional<outcome> result;
     if (state.overlap)
-        result = msg::over_lap;
+        result = outcome{msg::over_lap, state.overlap_line};
     else if (state.page_size)
-        result = msg::page_size_exceeded;
+        result = outcome{msg::page_size_exceeded, state.page_size_line};
     else if (state.range_error)
-        result = msg::boundary_error;
+        result = outcome{msg::boundary_error, state.range_line};
     else if (state.invalid_memory)
-        result = msg::invalid_memory;
+        result = outcome{msg::invalid_memory, state.invalid_line};
     else if (!processor.wide && !report_pm_configuration(state, processor.effective_class() == 5630))
-        result = msg::impossible_pm;
+        result = outcome{msg::impossible_pm, state.high_pm_line};
     if (result) {
-        report(*result);
+        report_finding(context, result->id, result->line);
         context.error = true;
     }
 }

@@ -3,8 +3,10 @@
 namespace kbuild {
 
 // What a message is. An error or a warning reported at a source line comes
-// after its header; every other message is its text alone.
-enum class severity { error, warning, map_error, notice, fatal, usage, information };
+// after its header; every other message is its text alone. An unheaded
+// warning is reported at a source line without a header of its own (after
+// another warning's, or alone); a note continues the warning before it.
+enum class severity { error, warning, unheaded_warning, note, map_error, notice, fatal, usage, information };
 
 // The builder's numbered messages, then the fixed texts of its report.
 enum class msg : unsigned {

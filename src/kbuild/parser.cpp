@@ -80,11 +80,12 @@ void parser::description() {
             if (!current_.is('.')) fail(msg::expecting_dot);
             advance();
             if (current_.is("ENDSYS")) {
+                int endsys_line = context_.shown_line();
                 advance();
                 if (current_.is(';'))
                     advance();
                 else
-                    report(msg::missing_endsys_semicolon);
+                    report_at(context_, endsys_line, msg::missing_endsys_semicolon);
                 break;  // what follows the description is not read
             }
             statement();
@@ -314,7 +315,7 @@ std::uint32_t parser::expression(msg on_error, bool* single_number) {
         }
         values.pop_back();
         vsx::wrapped_result result = vsx::apply_binary(top.op, values.back(), right);
-        if (result.divided_by_zero) report(msg::divide_by_zero);
+        if (result.divided_by_zero) report(context_, msg::divide_by_zero);
         values.back() = result.value;
     };
 

@@ -92,6 +92,7 @@ void declare_port(build_context& context, declared_name name, const qualifiers& 
 
     symbol& port = context.symbols[name.symbol];
     port.kind = kind_memory;
+    port.line = context.shown_line();
     port.attributes = segment_attributes{};
     port.attributes.space = given.attributes.space == memory_space::pm ? memory_space::pm : memory_space::dm;
     port.attributes.type = memory_type::ram;
@@ -139,7 +140,7 @@ void declare_segment(build_context& context, declared_name name, const qualifier
     if (boot) {
         if ((address & 0x3FFFu) != 0) {
             report(context, msg::boot_address_ignored);
-            report(msg::boot_page_address);
+            report(context, msg::boot_page_address);
             address = given.boot_page * boot_page_words;
         } else {
             address = given.boot_page * boot_page_words + address;
@@ -148,6 +149,7 @@ void declare_segment(build_context& context, declared_name name, const qualifier
 
     symbol& segment = context.symbols[name.symbol];
     segment.kind = kind_memory;
+    segment.line = context.shown_line();
     segment.attributes = wanted;
     if (!wanted.code && !wanted.data) {
         if (dm)

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kcore/object_writer.hpp"
+#include "common/diagnostics_style.hpp"
 #include "kcore/symbol_table.hpp"
 
 namespace kcore {
@@ -24,6 +26,11 @@ struct options {
     bool class_5601 = false;
     bool class_5611 = false;
     std::string source;
+    // The programmer's source, when kasm hands over an intermediate named
+    // after the output (-o): messages and the listing name and read it.
+    std::optional<std::string> original_source;
+    vsx::diagnostics_style style = vsx::diagnostics_style::classic;
+    bool warn_truncation = false;  // warn when a constant is cut to its field
 };
 
 // Where the scanner stands, as error reports name it. A reported line
@@ -33,6 +40,7 @@ struct source_position {
     std::vector<std::int32_t> level_lines{2};  // one counter per include level, the main file's first
     std::vector<std::string> saved_names;       // the file names of the enclosing levels
     int macro_depth = 0;
+    std::vector<std::string> macro_names;       // the expansions being read, outermost first
 
     int include_depth() const { return static_cast<int>(saved_names.size()); }
     std::int32_t main_line() const { return level_lines[0]; }
@@ -51,6 +59,7 @@ struct listing_settings {
 struct assembler_context {
     options opts;
     std::FILE* out = stdout;        // every message goes here
+    std::FILE* err = stderr;        // in the GNU style, every message goes here
     std::FILE* listing = nullptr;   // error reports are copied here
     listing_writer* lister = nullptr;  // the listing, while it is being written
     object_writer writer;
@@ -76,6 +85,14 @@ struct assembler_context {
     // An error, an undefined symbol or an undefined DO address: the module
     // is not kept.
     bool had_error = false;
+
+    // GNU-style messages only: where each constant DO address was written,
+    // for the end-of-module report.
+    struct site {
+        std::string file;
+        std::int32_t line = 0;
+    };
+    std::unordered_map<std::int32_t, site> do_sites;
 };
 
 }  // namespace kcore

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/diagnostics_style.hpp"
+
 namespace kcore {
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int bad_command_line = 1;
 std::variant<options, usage_request> read_command_line(const std::vector<std::string>& args) {
     if (args.size() <= 1) return usage_request{0};
     options opts;
+    opts.style = vsx::style_from_environment();
     // Switches alone leave the source name empty; the file set then looks
     // for ".dsp" and reports that it cannot be read.
     bool have_source = false;
@@ -34,6 +37,20 @@ std::variant<options, usage_request> read_command_line(const std::vector<std::st
             if (have_source) return usage_request{bad_command_line};
             opts.source = arg;
             have_source = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") return usage_request{0};
+        if (arg == "--version") return usage_request{0, true};
+        if (arg.rfind("--source=", 0) == 0 && arg.size() > 9) {
+            opts.original_source = arg.substr(9);
+            continue;
+        }
+        if (arg == "--warn-truncation") {
+            opts.warn_truncation = true;
+            continue;
+        }
+        if (arg.rfind(vsx::diagnostics_switch, 0) == 0) {
+            if (!vsx::parse_diagnostics_switch(arg, opts.style)) return usage_request{bad_command_line};
             continue;
         }
         char letter = arg.size() > 1 ? arg[1] : '\0';

@@ -1,4 +1,5 @@
-#include "kcore/diagnostics.hpp"
+#include "kcore/field_range.hpp"
+#include "kcore/report.hpp"
 #include "kcore/listing.hpp"
 #include "kcore/messages.hpp"
 #include "kcore/module_parser.hpp"
@@ -7,7 +8,7 @@ namespace kcore {
 
 // The statement after its ".": false after a reported error. SETDATA is an
 // instruction and is emitted at its ";".
-bool module_parser::directive(bool& is_instruction) {
+bool module_parser::directive(std::optional<instruction_state>& instruction) {
     switch (cur_.cls) {
     case kw_var:
         return var_directive();
@@ -34,8 +35,9 @@ bool module_parser::directive(bool& is_instruction) {
         advance();
         std::int32_t value = 0;
         if (!expression(value, msg::expecting_constant)) return false;
-        ins_.encoded.word = static_cast<std::uint32_t>(value) & 0xFFFFFFu;
-        is_instruction = true;
+        warn_if_cut(value, word_field_bits);
+        instruction = instruction_state{};
+        instruction->encoded.word = static_cast<std::uint32_t>(value) & 0xFFFFFFu;
         return true;
     }
     case kw_endmod:
@@ -145,6 +147,9 @@ bool module_parser::var_directive() {
             }
             advance();
         }
+        // A size its field cannot hold is refused, never written cut.
+        const bool size_fits = expression_exact_ && fits_field(size, size_field_bits);
+        if (!size_fits) report(ctx_, msg::buffer_size_too_large);
         symbol& s = ctx_.symbols[sym];
         if (s.kind == symbol_kind::external) {
             report(ctx_, msg::external_conflicts_var);
@@ -156,7 +161,7 @@ bool module_parser::var_directive() {
             if (h.circular && h.abs_address) circular_base_check(*h.abs_address, size);
             s.kind = symbol_kind::variable;
             s.size = size;
-            ctx_.writer.variable_entry(s.name, size);
+            if (size_fits) ctx_.writer.variable_entry(s.name, size);
         }
         if (!is(',')) break;
         advance();
@@ -244,6 +249,12 @@ bool module_parser::external_directive() {
     return true;
 }
 
+// --warn-truncation: a constant its field holds only cut.
+void module_parser::warn_if_cut(std::int32_t value, unsigned bits) {
+    if (ctx_.opts.warn_truncation && (!expression_exact_ || !fits_field(value, bits)))
+        report(ctx_, msg::constant_truncated);
+}
+
 bool module_parser::init_directive(bool wide) {
     advance();
     const std::optional<symbol_id> name = name_operand(msg::expecting_identifier);
@@ -260,6 +271,9 @@ bool module_parser::init_directive(bool wide) {
         advance();
         if (index < 0) {
             report(ctx_, msg::illegal_offset);
+            index = 0;
+        } else if (!expression_exact_ || !fits_field(index, size_field_bits)) {
+            report(ctx_, msg::init_index_too_large);
             index = 0;
         }
     }
@@ -306,12 +320,12 @@ bool module_parser::init_value() {
         const std::optional<symbol_id> name = name_operand(msg::illegal_init_value);
         if (!name) return false;
         const symbol_id sym = *name;
-        std::int32_t off = 0;
-        if (!offset(off)) return false;
+        const std::optional<std::int32_t> off = offset();
+        if (!off) return false;
         const init_reference_kind kind = form == '^'   ? init_reference_kind::pointer
                                          : form == '%' ? init_reference_kind::length
                                                        : init_reference_kind::b_reference;
-        w.init_reference(kind, ctx_.symbols[sym].name, off);
+        w.init_reference(kind, ctx_.symbols[sym].name, *off);
         return true;
     }
     default:
@@ -325,6 +339,7 @@ bool module_parser::init_value() {
     case '^': {
         std::int32_t value = 0;
         if (!expression(value, msg::illegal_init_value)) return false;
+        warn_if_cut(value, word_field_bits);
         w.init_constant(value);
         return true;
     }

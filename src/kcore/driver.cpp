@@ -15,6 +15,8 @@
 #include "common/command_file.hpp"
 #include "common/format.hpp"
 #include "common/program_exit.hpp"
+#include "common/signal_cleanup.hpp"
+#include "kcore/report.hpp"
 
 namespace kcore {
 namespace {
@@ -22,11 +24,13 @@ namespace {
 constexpr int error_status = 1;
 constexpr int out_of_memory_status = -1;
 
+void print_banner() { vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Assembler", "2.0")); }
+
 void print_usage() {
-    vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Assembler", "2.0"));
-    for (unsigned id = msg::usage_first; id <= msg::usage_last; ++id)
+    print_banner();
+    for (msg id : {msg::usage_case_sensitive, msg::usage_listing, msg::usage_include, msg::usage_include_level,
+                   msg::usage_macro, msg::usage_macro_level, msg::usage_no_semantic_check, msg::usage_output})
         vsx::print_to(stdout, "%s", message_text(id).c_str());
-    vsx::print_to(stdout, "%s", message_text(msg::usage_output).c_str());
 }
 
 // The single pass over the module.
@@ -44,9 +48,7 @@ int close_outputs(assembler_context& ctx, output_files& outputs) {
         outputs.discard();
         return error_status;
     }
-    ctx.writer.write_out();
-    outputs.keep();
-    return 0;
+    return outputs.keep() ? 0 : error_status;
 }
 
 }  // namespace
@@ -59,7 +61,10 @@ int run(std::vector<std::string> args) {
     }
     auto command_line = read_command_line(args);
     if (const auto* usage = std::get_if<usage_request>(&command_line)) {
-        print_usage();
+        if (usage->banner_only)
+            print_banner();
+        else
+            print_usage();
         return usage->status;
     }
 
@@ -68,6 +73,10 @@ int run(std::vector<std::string> args) {
     output_files outputs;
     try {
         const file_set files = make_file_set(ctx);
+        // With -r the expanded file is ours to remove, also when a signal
+        // ends the run.
+        vsx::cleanup_path expanded_on_signal;
+        if (ctx.opts.remove_intermediate) expanded_on_signal = vsx::cleanup_path(files.expanded);
         std::string input = read_main_input(ctx, files);
         check_listing_sources(ctx, files);
         outputs.create(ctx, files);
@@ -81,7 +90,7 @@ int run(std::vector<std::string> args) {
         return e.status;
     } catch (const std::bad_alloc&) {
         std::fflush(stdout);
-        vsx::print_to(stdout, "Problem mallocing enough memory\n");
+        report_at(ctx, {}, 0, true, "Problem mallocing enough memory\n");
         outputs.discard();
         return out_of_memory_status;
     }

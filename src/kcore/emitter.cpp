@@ -1,4 +1,4 @@
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/instruction.hpp"
 #include "kcore/listing.hpp"
 #include "kcore/messages.hpp"

@@ -1,10 +1,10 @@
-#include "kcore/encoder.hpp"
+#include "kcore/encoder_parts.hpp"
 
 namespace kcore {
 
 namespace encoder_parts {
 
-void statement_report::warn(unsigned message) {
+void statement_report::warn(msg message) {
     if (!failed()) result_.warnings.push_back(message);
 }
 
@@ -12,11 +12,15 @@ void statement_report::warn_unless_5601() {
     if (!processor_.class_5601) warn(msg::class_5601_only);
 }
 
+void statement_report::warn_if_cut() {
+    if (processor_.warn_truncation) warn(msg::constant_truncated);
+}
+
 void statement_report::warn_unless_5611() {
     if (!processor_.class_5611) warn(msg::class_5611_only);
 }
 
-bool statement_report::reject(unsigned message, operand_slot slot) {
+bool statement_report::reject(msg message, operand_slot slot) {
     if (!failed()) result_.error = rejection{message, slot, part_};
     return false;
 }

@@ -1,5 +1,6 @@
 #include "kcore/end_of_module.hpp"
 
+#include "kcore/report.hpp"
 #include "common/format.hpp"
 
 namespace kcore {
@@ -10,7 +11,7 @@ void finish_module(assembler_context& ctx) {
         case symbol_kind::fresh:
         case symbol_kind::code_reference:
         case symbol_kind::do_end:
-            vsx::print_to(ctx.out, "undefined symbol: %s\n", s.name.c_str());
+            report_at(ctx, s.first_file, s.first_line, true, vsx::format_text("undefined symbol: %s\n", s.name.c_str()));
             ctx.had_error = true;
             break;
         case symbol_kind::external:
@@ -22,7 +23,11 @@ void finish_module(assembler_context& ctx) {
     });
     ctx.do_addresses.walk([&](std::int32_t address) {
         if (address < ctx.location) return;
-        vsx::print_to(ctx.out, "undefined do addr: %d\n", address);
+        const auto site = ctx.do_sites.find(address);
+        const std::string no_file;
+        report_at(ctx, site == ctx.do_sites.end() ? no_file : site->second.file,
+                  site == ctx.do_sites.end() ? 0 : site->second.line, true,
+                  vsx::format_text("undefined do addr: %d\n", address));
         ctx.had_error = true;
     });
     ctx.writer.end_records(ctx.location);

@@ -1,4 +1,6 @@
-#include "kcore/diagnostics.hpp"
+#include <cstdint>
+
+#include "kcore/report.hpp"
 #include "kcore/messages.hpp"
 #include "kcore/module_parser.hpp"
 #include "common/format.hpp"
@@ -45,6 +47,7 @@ void module_parser::reduce_top() {
     ops_.pop_back();
     if (op == expr_op::neg || op == expr_op::bit_not) {
         std::int32_t& v = values_.back();
+        if (op == expr_op::neg && v == INT32_MIN) expression_exact_ = false;
         v = op == expr_op::neg ? vsx::negate(v) : vsx::complement(v);
         return;
     }
@@ -52,15 +55,27 @@ void module_parser::reduce_top() {
     values_.pop_back();
     std::int32_t& left = values_.back();
     vsx::wrapped_result result = vsx::apply_binary(shared_operator(op), left, right);
-    if (result.divided_by_zero) vsx::print_to(ctx_.out, "Divide by zero in expression\n");
+    // Whether the 32-bit result is the exact one.
+    const std::int64_t l = left, r = right;
+    std::int64_t exact = result.value;
+    switch (op) {
+    case expr_op::add: exact = l + r; break;
+    case expr_op::sub: exact = l - r; break;
+    case expr_op::mul: exact = l * r; break;
+    case expr_op::shl: exact = l * (std::int64_t{1} << (r & 31)); break;
+    default: break;
+    }
+    if (exact != result.value) expression_exact_ = false;
+    if (result.divided_by_zero) report_here(ctx_, false, "Divide by zero in expression\n");
     left = result.value;
 }
 
 // Operator precedence with explicit stacks, so that no nesting depth of the
 // input can exhaust the machine stack.
-bool module_parser::expression(std::int32_t& value, unsigned missing_operand) {
+bool module_parser::expression(std::int32_t& value, msg missing_operand) {
     ops_.clear();
     values_.clear();
+    expression_exact_ = true;
     std::size_t open_parens = 0;
     bool want_operand = true;
     bool first = true;
@@ -73,6 +88,7 @@ bool module_parser::expression(std::int32_t& value, unsigned missing_operand) {
                 ++open_parens;
             } else if (is(tok_constant)) {
                 values_.push_back(cur_.value);
+                if (cur_.wide) expression_exact_ = false;
                 want_operand = false;
             } else if (is('^') && peek().cls == tok_constant) {
                 // "^" before a constant is only allowed without semantic checks.

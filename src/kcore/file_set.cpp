@@ -2,13 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <cstring>
 #include <optional>
 
-#include <sys/stat.h>
-
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/messages.hpp"
+#include "common/file_handle.hpp"
 #include "common/name_rules.hpp"
 #include "common/program_exit.hpp"
 #include "common/time_stamp.hpp"
@@ -18,7 +17,7 @@ namespace {
 
 constexpr int fatal_status = 1;
 
-[[noreturn]] void cannot_open(assembler_context& ctx, unsigned id, const std::string& name) {
+[[noreturn]] void cannot_open(assembler_context& ctx, msg id, const std::string& name) {
     report(ctx, id, name);
     throw vsx::program_exit{fatal_status};
 }
@@ -32,16 +31,9 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // Nothing when the file cannot be opened or read (a directory, say).
 std::optional<std::string> read_whole_file(const std::string& name) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+    vsx::file_handle file(std::fopen(name.c_str(), "rb"));
     if (!file) return std::nullopt;
-    // One read of the size the file has now; a file that is still growing
-    // (or reports no size, as a pipe) is read on to its end.
     std::string text;
-    struct stat info {};
-    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        text.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t have = std::fread(text.data(), 1, text.size(), file.get());
-    text.resize(have);
     std::vector<char> chunk(1 << 16);
     std::size_t got;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) text.append(chunk.data(), got);
@@ -55,11 +47,13 @@ file_set make_file_set(assembler_context& ctx) {
     std::string base = vsx::strip_extension(s);
     files.source = vsx::default_extension(s, ".dsp");
     files.expanded = base + ".app";
-    if (!s.empty() && (s[0] == '/' || s[0] == '\\')) {
-        ctx.full_path = s;
+    const std::string& named = ctx.opts.original_source ? *ctx.opts.original_source : s;
+    if (ctx.opts.original_source) files.source = named;
+    if (!named.empty() && (named[0] == '/' || named[0] == '\\')) {
+        ctx.full_path = named;
     } else {
         std::error_code ec;
-        ctx.full_path = std::filesystem::current_path(ec).string() + "/" + s;
+        ctx.full_path = std::filesystem::current_path(ec).string() + "/" + named;
     }
     ctx.time_stamp = vsx::stamp_text(vsx::stamp_time());
     std::string out = ctx.opts.output_name.value_or(base);
@@ -84,6 +78,7 @@ void check_listing_sources(assembler_context& ctx, const file_set& files) {
 }
 
 void output_files::create(assembler_context& ctx, const file_set& files) {
+    ctx_ = &ctx;
     struct wanted {
         const std::string* name;
         bool is_object;
@@ -91,28 +86,55 @@ void output_files::create(assembler_context& ctx, const file_set& files) {
     std::vector<wanted> names = {{&files.object, true}, {&files.code, true}, {&files.init, true}};
     if (ctx.opts.listing) names.push_back({&files.listing, false});
     for (const wanted& w : names) {
-        // An output named like the source (kcore x.obj) would overwrite it:
+        // An output that is the source or the expanded file (kcore x.obj, or
+        // a link to the source under an output's name) would replace it:
         // such an output cannot be made.
-        if (same_file(*w.name, files.source) || same_file(*w.name, files.expanded))
-            cannot_open(ctx, msg::cannot_write, *w.name);
-        std::FILE* file = std::fopen(w.name->c_str(), "w+");
-        if (!file) cannot_open(ctx, msg::cannot_write, *w.name);
-        files_.push_back({*w.name, file, w.is_object});
+        for (const std::string* input : {&files.source, &files.expanded})
+            if (same_file(*w.name, *input)) {
+                report_file(ctx, msg::cannot_write, *w.name, "it is the input " + *input);
+                throw vsx::program_exit{fatal_status};
+            }
+        try {
+            files_.push_back({*w.name, std::make_unique<vsx::output_file>(*w.name), w.is_object});
+        } catch (const vsx::output_error& failure) {
+            report_file(ctx, msg::cannot_write, *w.name, std::strerror(failure.error_number));
+            throw vsx::program_exit{fatal_status};
+        }
     }
-    ctx.writer.attach(files_[0].file, files_[1].file, files_[2].file);
-    if (ctx.opts.listing) ctx.listing = files_[3].file;
+    ctx.writer.attach(files_[0].file->stream(), files_[1].file->stream(), files_[2].file->stream());
+    if (ctx.opts.listing) ctx.listing = files_[3].file->stream();
 }
 
-void output_files::close_all(bool delete_objects) {
+void output_files::write_failed(const vsx::output_error& failure) {
+    if (ctx_) report_file(*ctx_, msg::cannot_write_output, failure.what());
+}
+
+bool output_files::keep() {
+    try {
+        for (open_file& f : files_) f.file->commit();
+    } catch (const vsx::output_error& failure) {
+        write_failed(failure);
+        discard();
+        return false;
+    }
+    files_.clear();
+    return true;
+}
+
+void output_files::discard() {
     for (open_file& f : files_) {
-        std::fclose(f.file);
-        if (delete_objects && f.is_object) std::remove(f.name.c_str());
+        if (f.is_object) {
+            f.file->discard();
+            std::remove(f.name.c_str());
+        } else if (!f.file->committed()) {
+            try {
+                f.file->commit();
+            } catch (const vsx::output_error& failure) {
+                write_failed(failure);
+            }
+        }
     }
     files_.clear();
 }
-
-void output_files::keep() { close_all(false); }
-
-void output_files::discard() { close_all(true); }
 
 }  // namespace kcore

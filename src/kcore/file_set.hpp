@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kcore/assembler_context.hpp"
+#include "common/file_handle.hpp"
+#include "common/output_file.hpp"
 
 namespace kcore {
 
@@ -29,8 +32,10 @@ std::string read_main_input(assembler_context& ctx, const file_set& files);
 // The files the listing copies its lines from must be readable.
 void check_listing_sources(assembler_context& ctx, const file_set& files);
 
-// The output files of a run. Until they are kept, the three object files
-// are deleted when the run ends; the listing always stays.
+// The output files of a run, each written to a temporary file and put in
+// place when the run keeps it. The three object files are kept only after a
+// module without errors; otherwise they are deleted, older ones of their
+// names too. The listing always stays.
 class output_files {
 public:
     output_files() = default;
@@ -38,23 +43,26 @@ public:
     output_files& operator=(const output_files&) = delete;
     ~output_files() { discard(); }
 
-    // Creates the object files and, with a listing, the listing, in that
-    // order; message 90 and status 1 when one cannot be made.
+    // Makes the object files and, with a listing, the listing, in that
+    // order; message 90 and status 1 when one cannot be made or would
+    // replace an input.
     void create(assembler_context& ctx, const file_set& files);
 
-    // Closes everything and keeps the object files.
-    void keep();
-    // Closes everything and deletes the object files.
+    // Puts every file in place; false after a failed write, which is
+    // reported and deletes the object files.
+    bool keep();
+    // Keeps the listing and deletes the object files.
     void discard();
 
 private:
     struct open_file {
         std::string name;
-        std::FILE* file;
+        std::unique_ptr<vsx::output_file> file;
         bool is_object;
     };
     std::vector<open_file> files_;
-    void close_all(bool delete_objects);
+    assembler_context* ctx_ = nullptr;
+    void write_failed(const vsx::output_error& failure);
 };
 
 }  // namespace kcore

@@ -3,7 +3,7 @@
 // The grammar of instruction statements, organised by the first tokens of a
 // statement: a keyword (flow and control), IF, or a destination register
 // (computations, moves, loads, memory accesses and their multifunction
-// combinations). It builds the encoder's description of the statement and
+// combinations). It builds the statement tree, hands it to the encoder, and
 // reports each grammar error at the token where the grammar expects another.
 
 #include <optional>
@@ -12,21 +12,19 @@
 #include <vector>
 
 #include "kcore/encoder.hpp"
+#include "kcore/instruction.hpp"
 #include "kcore/module_parser.hpp"
+#include "kcore/statement.hpp"
 
 namespace kcore {
 
 class instruction_parser {
 public:
-    // The texts vector is the module parser's, kept from statement to
-    // statement so that its storage is reused.
-    explicit instruction_parser(module_parser& parser) : p_(parser), ctx_(parser.ctx_), texts_(parser.slot_texts_) {
-        texts_.clear();
-    }
+    explicit instruction_parser(module_parser& parser) : p_(parser), ctx_(parser.ctx_) {}
 
-    // One instruction statement up to its ";", encoded into the parser's
-    // instruction state. False after a grammar error.
-    bool statement();
+    // One instruction statement up to its ";", encoded. Nothing after a
+    // grammar error.
+    std::optional<instruction_state> statement();
 
 private:
     // A part of a statement: one that may be joined with others by ",", or
@@ -34,30 +32,36 @@ private:
     using piece = std::variant<multifunction_part, decoded_instruction>;
     using parsed = std::optional<decoded_instruction>;
 
+    struct slot_text {
+        std::size_t part;
+        operand_slot slot;
+        std::string text;
+    };
+
     module_parser& p_;
     assembler_context& ctx_;
-    std::vector<slot_text>& texts_;  // the token texts the encoder's messages quote
+    std::vector<slot_text> texts_;  // the token texts the encoder's messages quote
     std::size_t part_ = 0;
     bool conditional_ = false;                 // the statement began with IF
     bool after_transfer_ = false;              // a transfer came first in this statement
     std::optional<memory_space> missing_read_;  // the read the third part must be
 
-    // Tokens.
+    // Tokens and the steps every statement shares (instruction_parser.cpp).
     const token& cur() const { return p_.cur_; }
     bool is(int cls) const { return p_.is(cls); }
     void advance() { p_.advance(); }
     const token& peek() { return p_.peek(); }
     // Reports id at the current token; the statement is then skipped.
-    std::nullopt_t fail(unsigned id);
+    std::nullopt_t fail(msg id);
     std::nullopt_t silent_fail();
-    bool expect(int cls, unsigned id);
+    bool expect(int cls, msg id);
     void note(operand_slot slot) { texts_.push_back({part_, slot, cur().text}); }
-    std::optional<dsp_register> register_operand(operand_slot slot, unsigned id);
-    std::string_view text_of(const rejection& r) const;
-    bool finish(const decoded_instruction& instruction);
+    std::optional<dsp_register> register_operand(operand_slot slot, msg id);
+    std::string text_of(const rejection& r) const;
+    instruction_state finish(const decoded_instruction& instruction);
+    parsed instruction();  // the statement by its first token
 
-    // Program flow and control (instruction_statements.cpp).
-    parsed instruction();
+    // Program flow and control (parse_flow.cpp).
     parsed conditional();
     std::optional<dsp_condition> if_condition();
     parsed jump_statement(std::optional<dsp_condition> when);
@@ -69,9 +73,8 @@ private:
     parsed mode_statement();
     parsed modify_statement();
     parsed divide_statement();
-    value_operand take_operand(std::int32_t value, bool is_constant);
 
-    // Parts and transfers (move_statements.cpp).
+    // Parts and transfers (parse_move.cpp).
     parsed parts_statement();
     std::optional<piece> part(bool conditional);
     std::optional<piece> register_rhs(dsp_register destination);
@@ -87,7 +90,7 @@ private:
     std::optional<dm_operand> memory_operand(memory_space space);
     std::optional<value_operand> io_address();
 
-    // Computations (computation_statements.cpp).
+    // Computations (parse_alu.cpp).
     std::optional<piece> alu_rhs(dsp_register destination, bool data_allowed);
     std::optional<piece> alu_after_x(alu_operation op);
     std::optional<piece> alu_after_y(alu_operation op);

@@ -1,4 +1,9 @@
 #include "kcore/driver.hpp"
 #include "common/command_file.hpp"
 
-int main(int argc, char** argv) { return kcore::run(vsx::argument_vector(argc, argv)); }
+#include "common/signal_cleanup.hpp"
+
+int main(int argc, char** argv) {
+    vsx::install_signal_cleanup();
+    return kcore::run(vsx::argument_vector(argc, argv));
+}

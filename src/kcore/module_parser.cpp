@@ -1,13 +1,11 @@
 #include "kcore/module_parser.hpp"
 
-#include "kcore/diagnostics.hpp"
+#include "kcore/report.hpp"
 #include "kcore/messages.hpp"
 
 namespace kcore {
 
-module_parser::module_parser(assembler_context& ctx, scanner& source) : ctx_(ctx), source_(source) {
-    slot_texts_.reserve(16);
-}
+module_parser::module_parser(assembler_context& ctx, scanner& source) : ctx_(ctx), source_(source) {}
 
 void module_parser::advance() {
     if (have_ahead_) {
@@ -26,16 +24,15 @@ const token& module_parser::peek() {
     return ahead_;
 }
 
-void module_parser::report_token(unsigned id) { report(ctx_, id, cur_.text); }
+void module_parser::report_token(msg id) { report(ctx_, id, cur_.text); }
 
-void module_parser::report_name(unsigned id, symbol_id sym) { report(ctx_, id, ctx_.symbols[sym].name); }
+void module_parser::report_name(msg id, symbol_id sym) { report(ctx_, id, ctx_.symbols[sym].name); }
 
 // Error recovery: everything up to and including the next ";" is dropped.
 // A statement cut off by the end of the input keeps its report, so the
 // missing ".ENDMOD" is not reported on top of it.
 void module_parser::recover() {
     while (!is(tok_end) && !is(';')) advance();
-    ins_ = instruction_state{};
     if (!is(';')) return;
     end_statement(ctx_);
     advance();
@@ -43,14 +40,13 @@ void module_parser::recover() {
 
 // At the ";" of a statement; an instruction is emitted before the parser
 // looks past it, so its reports name the line of the ";".
-void module_parser::finish_statement(bool is_instruction) {
+void module_parser::finish_statement(const std::optional<instruction_state>& instruction) {
     if (!is(';')) {
         error(msg::expecting_semicolon);
         recover();
         return;
     }
-    if (is_instruction) emit_instruction(ctx_, ins_, cur_.text);
-    ins_ = instruction_state{};
+    if (instruction) emit_instruction(ctx_, *instruction, cur_.text);
     end_statement(ctx_);
     advance();
 }
@@ -84,7 +80,7 @@ void module_parser::prelude() {
             page_allowed = false;
             statements_required_ = true;
             ctx_.segmented = true;
-            finish_statement(false);
+            finish_statement();
             continue;
         }
         if ((next == kw_dmseg || next == kw_pmseg) && declarations < 2) {
@@ -94,7 +90,7 @@ void module_parser::prelude() {
             statements_required_ = true;
             ++declarations;
             if (segment_declaration(next == kw_pmseg))
-                finish_statement(false);
+                finish_statement();
             else
                 recover();
             continue;
@@ -219,7 +215,7 @@ void module_parser::header() {
     h.segment = segment;
     h.object_segment = ctx_.segmented ? ctx_.pm_segment : segment;
     ctx_.writer.module_headers(h);
-    finish_statement(false);
+    finish_statement();
 }
 
 void module_parser::statement() {
@@ -235,9 +231,9 @@ void module_parser::statement() {
             return;
         }
         advance();
-        bool is_instruction = false;
-        if (directive(is_instruction))
-            finish_statement(is_instruction);
+        std::optional<instruction_state> instruction;
+        if (directive(instruction))
+            finish_statement(instruction);
         else
             recover();
         return;
@@ -254,8 +250,8 @@ void module_parser::statement() {
         advance();
         return;
     }
-    if (instruction_statement())
-        finish_statement(true);
+    if (const std::optional<instruction_state> instruction = instruction_statement())
+        finish_statement(instruction);
     else
         recover();
 }

@@ -8,6 +8,7 @@
 #include "kcore/assembler_context.hpp"
 #include "kcore/instruction.hpp"
 #include "kcore/scanner.hpp"
+#include "kcore/statement.hpp"
 
 namespace kcore {
 
@@ -23,18 +24,19 @@ public:
 
     // A constant expression starting at the current token. When the current
     // token starts no operand, missing_operand is reported.
-    bool expression(std::int32_t& value, unsigned missing_operand);
+    bool expression(std::int32_t& value, msg missing_operand);
+    void warn_if_cut(std::int32_t value, unsigned bits);
 
     // An operand that refers to a symbol: "^name", "%name", "~name" or
     // "PAGE name", each name with an optional offset, at the current token.
-    // Gives the constant the operand stands for, or marks the instruction's
-    // reference and gives 0. fourteen_bit: a length must be below 16384.
-    bool symbol_operand(std::int32_t& value, bool& is_constant, bool fourteen_bit);
+    // Gives the constant the operand stands for, or the reference to the
+    // symbol with its offset. fourteen_bit: a length must be below 16384.
+    // Nothing after a grammar error.
+    std::optional<value_operand> symbol_operand(bool fourteen_bit);
 
     // Moves to the next token (used to start the parser by hand in tests).
     void advance();
     const token& current() const { return cur_; }
-    const instruction_state& instruction() const { return ins_; }
 
 private:
     assembler_context& ctx_;
@@ -45,21 +47,24 @@ private:
     bool module_ended_ = false;
     bool statements_required_ = false;  // ".PAGE;" or a segment declaration came first
     bool had_statement_ = false;
-    instruction_state ins_;
-    std::vector<slot_text> slot_texts_;  // the instruction parser's, reused
 
     enum class expr_op : std::uint8_t { paren, neg, bit_not, mul, div, mod, add, sub, shl, shr, bit_and, bit_xor, bit_or };
     std::vector<expr_op> ops_;
     std::vector<std::int32_t> values_;
+    // The last expression's value is its exact value: no constant of it
+    // and no step of its arithmetic went past 32 bits.
+    bool expression_exact_ = true;
 
     // Tokens.
     const token& peek();
     bool is(int cls) const { return cur_.cls == cls; }
-    void error(unsigned id) { report_token(id); }
-    void report_token(unsigned id);
-    void report_name(unsigned id, symbol_id sym);
+    void error(msg id) { report_token(id); }
+    void report_token(msg id);
+    void report_name(msg id, symbol_id sym);
     void recover();
-    void finish_statement(bool is_instruction);
+    // The statement's ";"; an instruction statement hands over what it
+    // built, which is emitted there.
+    void finish_statement(const std::optional<instruction_state>& instruction = std::nullopt);
 
     // Module structure (module_parser.cpp).
     void prelude();
@@ -72,7 +77,8 @@ private:
     bool segment_name(std::string& name);
 
     // Directives (directives.cpp).
-    bool directive(bool& is_instruction);
+    // A directive; ".SETDATA" sets the instruction word it makes.
+    bool directive(std::optional<instruction_state>& instruction);
     bool var_directive();
     bool port_directive();
     bool name_list_directive(int kind);
@@ -82,17 +88,22 @@ private:
     bool listing_control();
     void circular_base_check(std::int32_t address, std::int32_t size);
 
-    // Operands (operands.cpp).
-    bool offset(std::int32_t& value);
-    std::optional<symbol_id> name_operand(unsigned id);
-    bool target_operand(std::optional<symbol_id>& name, std::int32_t& value);
-    bool code_target();
-    bool do_target();
+    // Operands (parse_operands.cpp). Each gives what it read, or nothing
+    // after a grammar error.
+    struct target {
+        std::optional<symbol_id> name;  // empty for a constant
+        std::int32_t value = 0;         // the constant, or the name's offset
+    };
+    std::optional<std::int32_t> offset();
+    std::optional<symbol_id> name_operand(msg id);
+    std::optional<target> target_operand();
+    std::optional<value_operand> code_target();
+    std::optional<value_operand> do_target();
     bool address_in_range(std::int32_t value);
 
-    // Instruction statements (instruction_statements.cpp and the parser of
-    // instruction_parser.hpp).
-    bool instruction_statement();
+    // Instruction statements (instruction_parser.cpp and the parse_*.cpp
+    // files of instruction_parser.hpp).
+    std::optional<instruction_state> instruction_statement();
     friend class instruction_parser;
 
     // Expressions (expression.cpp).

@@ -2,8 +2,6 @@
 
 #include "kcore/listing.hpp"
 
-#include <array>
-
 namespace kcore {
 namespace {
 
@@ -22,15 +20,14 @@ bool starts_with(std::string_view text, std::size_t at, std::string_view prefix)
 }
 
 // A text-mode reader turns CR LF into LF.
-void drop_carriage_returns(std::string& text) {
-    std::size_t first = text.find('\r');
-    if (first == std::string::npos) return;
-    std::size_t out = first;
-    for (std::size_t i = first; i < text.size(); ++i) {
+std::string without_carriage_returns(std::string text) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         text[out++] = text[i];
     }
     text.resize(out);
+    return text;
 }
 
 std::int32_t wrap_add(std::int32_t value, std::int32_t add) {
@@ -38,23 +35,14 @@ std::int32_t wrap_add(std::int32_t value, std::int32_t add) {
 }
 
 // Identifier characters after the first.
-constexpr std::array<bool, 256> identifier_chars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                             (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '#' ||
-                                             c == '$' || c == '@' || c == '~';
-    return table;
-}();
-
-bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned char>(c)]; }
+bool is_identifier_char(char c) {
+    return is_letter(c) || is_digit(c) || c == '_' || c == '!' || c == '#' || c == '$' || c == '@' || c == '~';
+}
 
 }  // namespace
 
 scanner::scanner(assembler_context& ctx, std::string input)
-    : ctx_(ctx), in_(std::move(input)) {
-    drop_carriage_returns(in_);
-}
+    : ctx_(ctx), in_(without_carriage_returns(std::move(input))) {}
 
 std::size_t scanner::line_end_from(std::size_t i) const {
     std::size_t end = in_.find('\n', i);
@@ -68,299 +56,371 @@ void scanner::line_end() {
     p.level_lines[level] = wrap_add(p.level_lines[level], 1);
 }
 
+void scanner::listed_line_end() {
+    if (ctx_.lister) ctx_.lister->line_end();
+    line_end();
+}
+
+// ---------------------------------------------------------------- markers
+
+std::size_t scanner::digits_at(std::size_t at, std::size_t end) const {
+    std::size_t i = at;
+    while (i < end && is_digit(in_[i])) ++i;
+    return i - at;
+}
+
+// Where a marker "word" digits [" "] ends, or 0 when the line does not
+// start with one.
+std::size_t scanner::marker_number(std::string_view word, bool blank_after, std::size_t end) const {
+    if (!starts_with(in_, pos_, word)) return 0;
+    std::size_t at = pos_ + word.size();
+    std::size_t n = digits_at(at, end);
+    if (n == 0) return 0;
+    at += n;
+    if (blank_after) {
+        if (at >= end || in_[at] != ' ') return 0;
+        ++at;
+    }
+    return at;
+}
+
+void scanner::consume_line(std::size_t end) { pos_ = end < in_.size() ? end + 1 : end; }
+
 // The marker lines of the preprocessors, each with its line end. Gives false
 // when the "#" at pos_ starts no marker.
 bool scanner::marker() {
-    std::string_view in = in_;
-    std::size_t end = line_end_from(pos_);
-    source_position& p = ctx_.position;
-    auto digits_after = [&](std::size_t at) {
-        std::size_t i = at;
-        while (i < end && is_digit(in[i])) ++i;
-        return i - at;
-    };
-    auto consume_line = [&] { pos_ = end < in_.size() ? end + 1 : end; };
+    const std::size_t end = line_end_from(pos_);
+    return line_marker(end) || macro_start(end) || macro_end(end) || include_start(end) || include_end(end) ||
+           constant_marker(end);
+}
 
-    // Line marker: "#" digits or "# " digits, the number and an optional quoted name.
+// "#" digits or "# " digits, the number and an optional quoted name.
+bool scanner::line_marker(std::size_t end) {
+    std::string_view in = in_;
+    source_position& p = ctx_.position;
     std::size_t number_at = pos_ + 1;
     if (number_at < end && in[number_at] == ' ') ++number_at;
-    if (std::size_t n = digits_after(number_at); n > 0) {
-        if (ctx_.lister) ctx_.lister->line_marker();
-        std::uint32_t number = 0;
-        for (std::size_t i = number_at; i < number_at + n; ++i) number = number * 10u + static_cast<std::uint32_t>(in[i] - '0');
-        std::size_t i = number_at + n;
-        while (i < end && (in[i] == ' ' || in[i] == '\t' || in[i] == '\v' || in[i] == '\f' || in[i] == '\r')) ++i;
-        if (i < end && in[i] == '"') {
-            std::size_t from = ++i;
-            while (i < end && in[i] != ' ' && in[i] != '\t' && in[i] != '\v' && in[i] != '\f' && in[i] != '\r') ++i;
-            // The word after the quote, without its last character (the closing quote).
-            if (i > from) p.file_name.assign(in.substr(from, i - from - 1));
-        }
-        auto level = static_cast<std::size_t>(p.include_depth());
-        std::int32_t next_line = wrap_add(static_cast<std::int32_t>(number), 1);
-        p.level_lines[level] = next_line;
-        consume_line();
-        return true;
+    const std::size_t n = digits_at(number_at, end);
+    if (n == 0) return false;
+    if (ctx_.lister) ctx_.lister->line_marker();
+    std::uint32_t number = 0;
+    for (std::size_t i = number_at; i < number_at + n; ++i) number = number * 10u + static_cast<std::uint32_t>(in[i] - '0');
+    std::size_t i = number_at + n;
+    while (i < end && (in[i] == ' ' || in[i] == '\t' || in[i] == '\v' || in[i] == '\f' || in[i] == '\r')) ++i;
+    if (i < end && in[i] == '"') {
+        std::size_t from = ++i;
+        while (i < end && in[i] != ' ' && in[i] != '\t' && in[i] != '\v' && in[i] != '\f' && in[i] != '\r') ++i;
+        // The word after the quote, without its last character (the closing quote).
+        if (i > from) p.file_name.assign(in.substr(from, i - from - 1));
     }
-
-    auto keyword_number = [&](std::string_view word, bool blank_after) -> std::size_t {
-        if (!starts_with(in, pos_, word)) return 0;
-        std::size_t at = pos_ + word.size();
-        std::size_t n = digits_after(at);
-        if (n == 0) return 0;
-        at += n;
-        if (blank_after) {
-            if (at >= end || in[at] != ' ') return 0;
-            ++at;
-        }
-        return at;
-    };
-
-    if (keyword_number("#macro ", true)) {
-        if (ctx_.lister) ctx_.lister->macro_start();
-        ++p.macro_depth;
-        consume_line();
-        return true;
-    }
-    if (keyword_number("#endmacro ", false)) {
-        if (ctx_.lister) ctx_.lister->macro_end();
-        if (p.macro_depth > 0) --p.macro_depth;
-        consume_line();
-        line_end();
-        return true;
-    }
-    std::size_t name_at = keyword_number("#include ", true);
-    if (!name_at) name_at = keyword_number("#INCLUDE ", true);
-    if (name_at) {
-        while (name_at < end && (in[name_at] == ' ' || in[name_at] == '\t')) ++name_at;
-        if (ctx_.lister) ctx_.lister->include_start(in.substr(name_at, end - name_at));
-        p.saved_names.push_back(p.file_name);
-        p.file_name.assign(in.substr(name_at, end - name_at));
-        const std::size_t level = p.saved_names.size();
-        if (p.level_lines.size() <= level) p.level_lines.resize(level + 1);
-        // The included file's lines count from 1.
-        p.level_lines[level] = 2;
-        consume_line();
-        return true;
-    }
-    if (keyword_number("#endinclude ", false) || keyword_number("#ENDINCLUDE ", false)) {
-        if (ctx_.lister) ctx_.lister->include_end();
-        if (p.include_depth() > 0) {
-            p.file_name = std::move(p.saved_names.back());
-            p.saved_names.pop_back();
-        }
-        consume_line();
-        line_end();  // the marker stands for the line that included the file
-        return true;
-    }
-    if (starts_with(in, pos_, "#const ")) {
-        if (ctx_.lister) ctx_.lister->constant_marker();
-        consume_line();
-        line_end();
-        return true;
-    }
-    return false;
+    auto level = static_cast<std::size_t>(p.include_depth());
+    std::int32_t next_line = wrap_add(static_cast<std::int32_t>(number), 1);
+    p.level_lines[level] = next_line;
+    consume_line(end);
+    return true;
 }
+
+// "#macro" digits: the lines of a macro expansion, not counted.
+bool scanner::macro_start(std::size_t end) {
+    std::size_t name_at = marker_number("#macro ", true, end);
+    if (!name_at) return false;
+    if (ctx_.lister) ctx_.lister->macro_start();
+    ++ctx_.position.macro_depth;
+    // The macro's name, between the quote and its arguments, for the notes
+    // of the GNU-style messages.
+    if (name_at < end && in_[name_at] == '"') ++name_at;
+    std::size_t name_end = in_.find_first_of("(\"", name_at);
+    if (name_end == std::string::npos || name_end > end) name_end = end;
+    ctx_.position.macro_names.emplace_back(in_, name_at, name_end - name_at);
+    consume_line(end);
+    return true;
+}
+
+// "#endmacro" digits: the expansion stands for the line that called it.
+bool scanner::macro_end(std::size_t end) {
+    if (!marker_number("#endmacro ", false, end)) return false;
+    if (ctx_.lister) ctx_.lister->macro_end();
+    source_position& p = ctx_.position;
+    if (p.macro_depth > 0) --p.macro_depth;
+    if (!p.macro_names.empty()) p.macro_names.pop_back();
+    consume_line(end);
+    line_end();
+    return true;
+}
+
+// "#include" digits and the file's name: its lines count from 1.
+bool scanner::include_start(std::size_t end) {
+    std::size_t name_at = marker_number("#include ", true, end);
+    if (!name_at) name_at = marker_number("#INCLUDE ", true, end);
+    if (!name_at) return false;
+    std::string_view in = in_;
+    source_position& p = ctx_.position;
+    while (name_at < end && (in[name_at] == ' ' || in[name_at] == '\t')) ++name_at;
+    if (ctx_.lister) ctx_.lister->include_start(in.substr(name_at, end - name_at));
+    p.saved_names.push_back(p.file_name);
+    p.file_name.assign(in.substr(name_at, end - name_at));
+    // The GNU style names the file as opened: the marker's name without its
+    // delimiters.
+    if (ctx_.opts.style == vsx::diagnostics_style::gnu && p.file_name.size() >= 2)
+        p.file_name = p.file_name.substr(1, p.file_name.size() - 2);
+    const std::size_t level = p.saved_names.size();
+    if (p.level_lines.size() <= level) p.level_lines.resize(level + 1);
+    // The included file's lines count from 1.
+    p.level_lines[level] = 2;
+    consume_line(end);
+    return true;
+}
+
+// "#endinclude" digits: back in the including file.
+bool scanner::include_end(std::size_t end) {
+    if (!marker_number("#endinclude ", false, end) && !marker_number("#ENDINCLUDE ", false, end)) return false;
+    if (ctx_.lister) ctx_.lister->include_end();
+    source_position& p = ctx_.position;
+    if (p.include_depth() > 0) {
+        p.file_name = std::move(p.saved_names.back());
+        p.saved_names.pop_back();
+    }
+    consume_line(end);
+    line_end();  // the marker stands for the line that included the file
+    return true;
+}
+
+// "#const": a constant the preprocessor replaced.
+bool scanner::constant_marker(std::size_t end) {
+    if (!starts_with(in_, pos_, "#const ")) return false;
+    if (ctx_.lister) ctx_.lister->constant_marker();
+    consume_line(end);
+    line_end();
+    return true;
+}
+
+// ---------------------------------------------------------------- what is skipped
+
+// The rest of a "{" comment that went past its line: up to "}" or the line end.
+void scanner::comment_rest() {
+    std::size_t stop = in_.find_first_of("}\n", pos_);
+    if (stop == std::string::npos) {
+        pos_ = in_.size();
+    } else if (in_[stop] == '}') {
+        pos_ = stop + 1;
+        in_comment_ = false;
+    } else {
+        pos_ = stop + 1;
+        listed_line_end();
+    }
+}
+
+// A "{" comment: closed on its line, or going on past it.
+void scanner::brace_comment() {
+    std::size_t stop = in_.find_first_of("}\n", pos_ + 1);
+    if (stop != std::string::npos && in_[stop] == '}') {
+        pos_ = stop + 1;
+        return;
+    }
+    in_comment_ = true;
+    if (stop == std::string::npos) {
+        pos_ = in_.size();
+    } else {
+        pos_ = stop + 1;
+        listed_line_end();
+    }
+}
+
+// Debugger lines of the C tools: skipped, and not counted as lines.
+bool scanner::debugger_line() {
+    if (pos_ != 0 && in_[pos_ - 1] != '\n') return false;
+    if (!starts_with(in_, pos_, "\t.def") && !starts_with(in_, pos_, "\t.ln") && !starts_with(in_, pos_, " .ln"))
+        return false;
+    if (ctx_.lister) ctx_.lister->skipped_line();
+    consume_line(line_end_from(pos_));
+    return true;
+}
+
+// What the grammar never sees: comments, blanks, line ends, the markers and
+// the debugger lines. True when something at pos_ was skipped.
+bool scanner::skip_ignored() {
+    if (in_comment_) {
+        comment_rest();
+        return true;
+    }
+    if (debugger_line()) return true;
+    switch (in_[pos_]) {
+    case '\n':
+        ++pos_;
+        listed_line_end();
+        return true;
+    case ' ':
+    case '\t':
+    case '\f':
+        ++pos_;
+        return true;
+    case '!':
+        pos_ = line_end_from(pos_);
+        return true;
+    case '{':
+        brace_comment();
+        return true;
+    case '#': return marker();
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------- tokens
 
 void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t digits_from) {
     std::uint32_t value = 0;
+    bool wide = false;
     for (std::size_t i = digits_from; i < pos_ + length; ++i) {
         auto digit = static_cast<std::uint32_t>(digit_value(in_[i]));
-        value = radix_base == 10 ? value * 10u + digit
-                                 : (value << (radix_base == 16 ? 4 : radix_base == 8 ? 3 : 1)) + digit;
+        const unsigned shift = radix_base == 16 ? 4 : radix_base == 8 ? 3 : 1;
+        const std::uint64_t exact = radix_base == 10 ? std::uint64_t{value} * 10u + digit
+                                                     : (std::uint64_t{value} << shift) + digit;
+        wide = wide || exact > 0xFFFFFFFFu;
+        value = static_cast<std::uint32_t>(exact);
     }
+    t.wide = wide;
     t.cls = tok_constant;
     t.value = static_cast<std::int32_t>(value);
     t.radix = radix_base != 10;
-    t.text = std::string_view(in_).substr(pos_, length);
+    t.text.assign(in_, pos_, length);
     pos_ += length;
 }
 
 void scanner::identifier(token& t, std::size_t length) {
     // Significant to 32 characters.
-    const std::string_view name = std::string_view(in_).substr(pos_, length < 32 ? length : 32);
-    const bool exact = ctx_.opts.case_sensitive;
+    t.text.assign(in_, pos_, length < 32 ? length : 32);
     pos_ += length;
-    // Keywords are found in any case. Without case sensitivity the text is
-    // the name in capitals: the keyword's own, or the symbol table's (whose
-    // entries never move).
-    if (const keyword* kw = keyword_of(name)) {
+    upper_ = t.text;
+    for (char& c : upper_)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!ctx_.opts.case_sensitive) t.text = upper_;
+    if (std::optional<keyword> kw = find_keyword(upper_)) {
         t.cls = kw->cls;
         t.value = kw->value;
-        t.text = exact ? name : kw->name;
         return;
     }
     t.cls = tok_symbol;
     t.value = 0;
-    t.sym = exact ? ctx_.symbols.intern(name) : ctx_.symbols.intern_capitalised(name);
-    t.text = exact ? name : std::string_view(ctx_.symbols[t.sym].name);
+    t.sym = ctx_.symbols.intern(t.text);
+    if (ctx_.opts.style == vsx::diagnostics_style::gnu) {
+        symbol& s = ctx_.symbols[t.sym];
+        if (s.first_line == 0) {
+            s.first_file = ctx_.position.file_name;
+            s.first_line = ctx_.position.reported_line();
+        }
+    }
+}
+
+// A quoted string kept to one line.
+bool scanner::quoted_string(token& t) {
+    std::size_t stop = in_.find_first_of("'\n", pos_ + 1);
+    if (stop == std::string::npos || in_[stop] != '\'') return false;
+    t.cls = tok_string;
+    t.text.assign(in_, pos_, stop + 1 - pos_);
+    pos_ = stop + 1;
+    return true;
+}
+
+// A file name in angle brackets, kept to one line.
+bool scanner::file_name(token& t) {
+    std::string_view in = in_;
+    std::size_t stop = in.find_first_of(">\n", pos_ + 1);
+    if (stop == std::string_view::npos || in[stop] != '>') return false;
+    t.cls = tok_file_name;
+    t.text.assign(in, pos_, stop + 1 - pos_);
+    std::string_view inner = in.substr(pos_ + 1, stop - pos_ - 1);
+    std::size_t from = inner.find_first_not_of(" \t");
+    if (from == std::string_view::npos) {
+        t.file.clear();
+    } else {
+        std::size_t to = inner.find_first_of(" \t", from);
+        t.file.assign(inner.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+    }
+    pos_ = stop + 1;
+    return true;
+}
+
+// "<<" or ">>".
+bool scanner::shift_operator(token& t) {
+    const char c = in_[pos_];
+    if (at(pos_ + 1) != c) return false;
+    t.cls = c == '<' ? tok_shift_left : tok_shift_right;
+    t.text.assign(2, c);
+    pos_ += 2;
+    return true;
+}
+
+// A decimal constant, or a hex one after "0x".
+void scanner::number(token& t) {
+    if (in_[pos_] == '0' && (at(pos_ + 1) == 'x' || at(pos_ + 1) == 'X')) {
+        std::size_t i = pos_ + 2;
+        while (i < in_.size() && digit_value(in_[i]) < 16) ++i;
+        constant(t, i - pos_, 16, pos_ + 2);
+        return;
+    }
+    std::size_t i = pos_;
+    while (i < in_.size() && is_digit(in_[i])) ++i;
+    constant(t, i - pos_, 10, pos_);
+}
+
+// An identifier or keyword, or a constant written "d#", "o#", "b#" or "h#"
+// and its digits.
+void scanner::word(token& t) {
+    const char c = in_[pos_];
+    std::size_t i = pos_ + 1;
+    while (i < in_.size() && is_identifier_char(in_[i])) ++i;
+    std::size_t identifier_length = i - pos_;
+    if (at(pos_ + 1) == '#') {
+        int base = 0;
+        switch (c) {
+        case 'd': case 'D': base = 10; break;
+        case 'o': case 'O': base = 8; break;
+        case 'b': case 'B': base = 2; break;
+        case 'h': case 'H': base = 16; break;
+        default: break;
+        }
+        if (base) {
+            std::size_t j = pos_ + 2;
+            while (j < in_.size() && digit_value(in_[j]) < base) ++j;
+            // Of equal lengths the constant wins; "h#fg" is an identifier.
+            if (j - pos_ >= identifier_length) {
+                constant(t, j - pos_, base, pos_ + 2);
+                return;
+            }
+        }
+    }
+    identifier(t, identifier_length);
+}
+
+// Any other character is a token of its own.
+void scanner::single_character(token& t) {
+    const char c = in_[pos_];
+    t.cls = static_cast<unsigned char>(c);
+    t.text.assign(1, c);
+    ++pos_;
+}
+
+void scanner::read_token(token& t) {
+    const char c = in_[pos_];
+    if (c == '\'' && quoted_string(t)) return;
+    if (c == '<' && (file_name(t) || shift_operator(t))) return;
+    if (c == '>' && shift_operator(t)) return;
+    if (is_digit(c)) return number(t);
+    if (is_letter(c) || c == '_') return word(t);
+    single_character(t);
 }
 
 void scanner::next(token& t) {
-    std::string_view in = in_;
     t.sym = -1;
     t.radix = false;
     t.value = 0;
-    while (true) {
-        if (pos_ >= in.size()) {
-            t.cls = tok_end;
-            t.text = {};
-            return;
-        }
-        if (in_comment_) {
-            std::size_t stop = in.find_first_of("}\n", pos_);
-            if (stop == std::string_view::npos) {
-                pos_ = in.size();
-            } else if (in[stop] == '}') {
-                pos_ = stop + 1;
-                in_comment_ = false;
-            } else {
-                pos_ = stop + 1;
-                if (ctx_.lister) ctx_.lister->line_end();
-                line_end();
-            }
-            continue;
-        }
-        if (pos_ == 0 || in[pos_ - 1] == '\n') {
-            // Debugger lines of the C tools: skipped, and not counted as lines.
-            if ((in[pos_] == '\t' || in[pos_] == ' ') && pos_ + 1 < in.size() && in[pos_ + 1] == '.' &&
-                (starts_with(in, pos_, "\t.def") || starts_with(in, pos_, "\t.ln") || starts_with(in, pos_, " .ln"))) {
-                if (ctx_.lister) ctx_.lister->skipped_line();
-                std::size_t end = line_end_from(pos_);
-                pos_ = end < in.size() ? end + 1 : end;
-                continue;
-            }
-        }
-        char c = in[pos_];
-        if (c == ' ' || c == '\t') {
-            // Blank runs are common; they skip without the dispatch below.
-            do ++pos_;
-            while (pos_ < in.size() && (in[pos_] == ' ' || in[pos_] == '\t'));
-            continue;
-        }
-        switch (c) {
-        case '\n':
-            ++pos_;
-            if (ctx_.lister) ctx_.lister->line_end();
-            line_end();
-            continue;
-        case ' ':
-        case '\t':
-        case '\f':
-            ++pos_;
-            continue;
-        case '!':
-            pos_ = line_end_from(pos_);
-            continue;
-        case '{': {
-            std::size_t stop = in.find_first_of("}\n", pos_ + 1);
-            if (stop != std::string_view::npos && in[stop] == '}') {
-                pos_ = stop + 1;
-                continue;
-            }
-            in_comment_ = true;
-            if (stop == std::string_view::npos) {
-                pos_ = in.size();
-            } else {
-                pos_ = stop + 1;
-                if (ctx_.lister) ctx_.lister->line_end();
-                line_end();
-            }
-            continue;
-        }
-        case '#':
-            if (marker()) continue;
-            break;
-        case '\'': {
-            std::size_t stop = in.find_first_of("'\n", pos_ + 1);
-            if (stop != std::string_view::npos && in[stop] == '\'') {
-                t.cls = tok_string;
-                t.text = in.substr(pos_, stop + 1 - pos_);
-                pos_ = stop + 1;
-                return;
-            }
-            break;
-        }
-        case '<': {
-            // A file name in angle brackets, kept to one line.
-            std::size_t stop = in.find_first_of(">\n", pos_ + 1);
-            if (stop != std::string_view::npos && in[stop] == '>') {
-                t.cls = tok_file_name;
-                t.text = in.substr(pos_, stop + 1 - pos_);
-                std::string_view inner = in.substr(pos_ + 1, stop - pos_ - 1);
-                std::size_t from = inner.find_first_not_of(" \t");
-                if (from == std::string_view::npos) {
-                    t.file = {};
-                } else {
-                    std::size_t to = inner.find_first_of(" \t", from);
-                    t.file = inner.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
-                }
-                pos_ = stop + 1;
-                return;
-            }
-            if (at(pos_ + 1) == '<') {
-                t.cls = tok_shift_left;
-                t.text = "<<";
-                pos_ += 2;
-                return;
-            }
-            break;
-        }
-        case '>':
-            if (at(pos_ + 1) == '>') {
-                t.cls = tok_shift_right;
-                t.text = ">>";
-                pos_ += 2;
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-
-        if (is_digit(c)) {
-            if (c == '0' && (at(pos_ + 1) == 'x' || at(pos_ + 1) == 'X')) {
-                std::size_t i = pos_ + 2;
-                while (i < in.size() && digit_value(in[i]) < 16) ++i;
-                constant(t, i - pos_, 16, pos_ + 2);
-                return;
-            }
-            std::size_t i = pos_;
-            while (i < in.size() && is_digit(in[i])) ++i;
-            constant(t, i - pos_, 10, pos_);
-            return;
-        }
-        if (is_letter(c) || c == '_') {
-            std::size_t i = pos_ + 1;
-            while (i < in.size() && is_identifier_char(in[i])) ++i;
-            std::size_t identifier_length = i - pos_;
-            if (at(pos_ + 1) == '#') {
-                int base = 0;
-                switch (c) {
-                case 'd': case 'D': base = 10; break;
-                case 'o': case 'O': base = 8; break;
-                case 'b': case 'B': base = 2; break;
-                case 'h': case 'H': base = 16; break;
-                default: break;
-                }
-                if (base) {
-                    std::size_t j = pos_ + 2;
-                    while (j < in.size() && digit_value(in[j]) < base) ++j;
-                    // Of equal lengths the constant wins; "h#fg" is an identifier.
-                    if (j - pos_ >= identifier_length) {
-                        constant(t, j - pos_, base, pos_ + 2);
-                        return;
-                    }
-                }
-            }
-            identifier(t, identifier_length);
-            return;
-        }
-        t.cls = static_cast<unsigned char>(c);
-        t.text = in.substr(pos_, 1);
-        ++pos_;
+    while (pos_ < in_.size()) {
+        if (skip_ignored()) continue;
+        read_token(t);
         return;
     }
+    t.cls = tok_end;
+    t.text.clear();
 }
 
 }  // namespace kcore

@@ -13,12 +13,10 @@ struct token {
     int cls = tok_end;         // a token_class, or the character of a one-character token
     std::int32_t value = 0;    // constants and keywords
     bool radix = false;        // constants: written in hex, octal or binary
+    bool wide = false;         // constants: the digits say more than 32 bits hold
     symbol_id sym = -1;        // identifiers
-    // The text messages quote and the file name of a file-name token (the
-    // first word between the brackets): views into the scanner's text, valid
-    // while the scanner lives.
-    std::string_view text;
-    std::string_view file;
+    std::string text;          // the text messages quote
+    std::string file;          // file-name tokens: the first word between the brackets
 };
 
 // Turns the source text into tokens, consuming the line markers and keeping
@@ -34,11 +32,39 @@ private:
     std::string in_;
     std::size_t pos_ = 0;
     bool in_comment_ = false;
+    std::string upper_;
 
     char at(std::size_t i) const { return i < in_.size() ? in_[i] : '\0'; }
     std::size_t line_end_from(std::size_t i) const;
-    void line_end();
+    void line_end();         // counts a line
+    void listed_line_end();  // counts a line the listing also ends
+    void consume_line(std::size_t end);
+
+    // What is skipped, each at pos_.
+    bool skip_ignored();
+    void comment_rest();
+    void brace_comment();
+    bool debugger_line();
+
+    // The marker lines; end is where the marker's line ends.
     bool marker();
+    bool line_marker(std::size_t end);
+    bool macro_start(std::size_t end);
+    bool macro_end(std::size_t end);
+    bool include_start(std::size_t end);
+    bool include_end(std::size_t end);
+    bool constant_marker(std::size_t end);
+    std::size_t digits_at(std::size_t at, std::size_t end) const;
+    std::size_t marker_number(std::string_view word, bool blank_after, std::size_t end) const;
+
+    // One helper per kind of token, each at pos_.
+    void read_token(token& t);
+    bool quoted_string(token& t);
+    bool file_name(token& t);
+    bool shift_operator(token& t);
+    void number(token& t);
+    void word(token& t);
+    void single_character(token& t);
     void constant(token& t, std::size_t length, int radix_base, std::size_t digits_from);
     void identifier(token& t, std::size_t length);
 };

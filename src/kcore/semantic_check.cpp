@@ -145,14 +145,15 @@ semantic_outcome check_semantics(const encoded_instruction& instruction) {
     return semantic_outcome::passes;
 }
 
-unsigned semantic_message(semantic_outcome outcome) {
+msg semantic_message(semantic_outcome outcome) {
     switch (outcome) {
     case semantic_outcome::register_access_inferred: return msg::illegal_register_access;
     case semantic_outcome::result_contention: return msg::result_contention;
     case semantic_outcome::illegal_multifunction: return msg::illegal_multifunction;
     case semantic_outcome::passes: break;
     }
-    return 0;
+    // A word that passes has no message; the caller does not report it.
+    return msg::syntax_error;
 }
 
 }  // namespace kcore

@@ -19,6 +19,6 @@ enum class semantic_outcome {
 semantic_outcome check_semantics(const encoded_instruction& instruction);
 
 // The catalogue number of an outcome; 0 for passes.
-unsigned semantic_message(semantic_outcome outcome);
+msg semantic_message(semantic_outcome outcome);
 
 }  // namespace kcore

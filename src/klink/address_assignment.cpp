@@ -1,7 +1,7 @@
 #include "klink/address_assignment.hpp"
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {

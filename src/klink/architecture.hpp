@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "klink/link_codes.hpp"
+
 namespace klink {
 
 struct link_context;
@@ -13,7 +15,7 @@ struct segment;
 void load_architecture(link_context& ctx);
 
 bool is_internal_segment(const link_context& ctx, const segment& seg);
-bool is_internal_address(const link_context& ctx, std::int64_t address, int memory);
+bool is_internal_address(const link_context& ctx, std::int64_t address, memory_space memory);
 
 // The first segment of that name, or nothing.
 const segment* find_segment(const link_context& ctx, std::string_view name);

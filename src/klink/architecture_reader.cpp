@@ -4,7 +4,7 @@
 
 #include "klink/architecture.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -69,14 +69,14 @@ segment read_segment_line(link_context& ctx, std::string_view line) {
     };
     char space = letter();
     if (space == 'p') {
-        seg.memory = program_memory;
+        seg.memory = memory_space::program;
     } else if (space == 'b') {
-        seg.memory = boot_memory;
+        seg.memory = memory_space::boot;
         a.booting = true;
         a.mmap_seen = true;
         if (start * 4 + 0x2000 > a.boot_memory_size) a.boot_memory_size = start * 4 + 0x2000;
     } else {
-        seg.memory = data_memory;
+        seg.memory = memory_space::data;
     }
     seg.rom = letter() == 'o';
     switch (letter()) {
@@ -106,8 +106,8 @@ segment read_segment_line(link_context& ctx, std::string_view line) {
 
 void load_architecture(link_context& ctx) {
     architecture_settings& a = ctx.arch();
-    file_handle file(std::fopen(ctx.names.architecture.c_str(), "rb"));
-    if (!file) report(ctx, severity::fatal, 6, {ctx.names.architecture});
+    vsx::file_handle file(std::fopen(ctx.names.architecture.c_str(), "rb"));
+    if (!file) report(ctx, msg::cannot_open_architecture, {ctx.names.architecture});
     ctx.segments.clear();
     a.booting = false;
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "common/format.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
 #include "klink/record_fields.hpp"
 #include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -22,13 +22,13 @@ constexpr std::int64_t data_limit = 0xFFFF;
 
 // Tested in this order; the first row whose bits match takes the opcode.
 constexpr std::array<class_row, 7> class_table{{
-    {21, 0b101, {1, symbol_kind::variable, -1, true, address_limit}},
-    {21, 0b100, {2, symbol_kind::variable, data_memory, false, address_limit}},
-    {20, 0b0100, {3, symbol_kind::variable, -1, true, data_limit}},
-    {20, 0b0011, {4, symbol_kind::variable, -1, true, address_limit}},
-    {19, 0b00011, {5, symbol_kind::label, program_memory, false, address_limit}},
-    {18, 0b000101, {6, symbol_kind::label, program_memory, false, address_limit}},
-    {16, 0b00000011, {7, symbol_kind::label, program_memory, false, address_limit}},
+    {21, 0b101, {1, symbol_kind::variable, memory_space::none, true, address_limit}},
+    {21, 0b100, {2, symbol_kind::variable, memory_space::data, false, address_limit}},
+    {20, 0b0100, {3, symbol_kind::variable, memory_space::none, true, data_limit}},
+    {20, 0b0011, {4, symbol_kind::variable, memory_space::none, true, address_limit}},
+    {19, 0b00011, {5, symbol_kind::label, memory_space::program, false, address_limit}},
+    {18, 0b000101, {6, symbol_kind::label, memory_space::program, false, address_limit}},
+    {16, 0b00000011, {7, symbol_kind::label, memory_space::program, false, address_limit}},
 }};
 
 // The "____SEG" reference of a paged processor: the start of the segment
@@ -56,7 +56,7 @@ opcode_class classify_opcode(std::uint32_t opcode) {
         std::uint32_t top = (opcode & 0xFFFFFF) >> row.shift;
         if (top == row.bits) return row.what;
     }
-    return opcode_class{0, symbol_kind::variable, -1, false, address_limit};
+    return opcode_class{0, symbol_kind::variable, memory_space::none, false, address_limit};
 }
 
 std::uint32_t insert_field(std::uint32_t opcode, int class_number, std::int64_t value, std::int64_t field_position) {
@@ -96,7 +96,7 @@ void fix_code_word(link_context& ctx, image_pass& pass, std::string_view line) {
     if (starts_with_at(line, at, ",l")) length_flag = true;
 
     std::int64_t value = 0;
-    opcode_class what{0, symbol_kind::variable, -1, false, address_limit};
+    opcode_class what{0, symbol_kind::variable, memory_space::none, false, address_limit};
     ctx.located_externally = false;
     if (page_flag && name.starts_with("____SEG")) {
         value = segment_start(ctx, pass, name);
@@ -117,7 +117,7 @@ void fix_code_word(link_context& ctx, image_pass& pass, std::string_view line) {
     if (value < 0 || value > what.limit) {
         value = 0;
         if (!ctx.group_mode) {
-            report(ctx, severity::warning, 52,
+            report(ctx, msg::offset_out_of_range,
                    {name, pass.module == none ? std::string() : ctx.tables.symbols[pass.module].name});
             ctx.link_error = true;
         }

@@ -5,6 +5,8 @@
 
 #include "klink/image_stream.hpp"
 
+#include "klink/link_codes.hpp"
+
 namespace klink {
 
 // The way a reference of a code word is looked up and inserted, chosen by
@@ -12,7 +14,7 @@ namespace klink {
 struct opcode_class {
     int number;  // 0: no class takes the opcode
     symbol_kind kind;
-    int memory;
+    memory_space memory;
     bool length_honoured;
     std::int64_t limit;  // the largest value the field takes
 };

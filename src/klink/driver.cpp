@@ -11,45 +11,56 @@
 #include "klink/end_link.hpp"
 #include "klink/exe_inputs.hpp"
 #include "klink/group_file.hpp"
+#include "klink/group_globals.hpp"
 #include "klink/group_link.hpp"
 #include "klink/image_writer.hpp"
 #include "klink/library_files.hpp"
 #include "klink/library_search.hpp"
+#include "klink/link_files.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/memory_usage.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/options.hpp"
 #include "klink/overlays.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 #include "klink/resolution.hpp"
 #include "klink/symbol_file.hpp"
 
 namespace klink {
 namespace {
 
-bool overlays_in_use(const link_context& ctx) {
-    return !ctx.overlays.specifications.empty() || !ctx.overlays.definition_files.empty();
-}
+bool always(const link_context&) { return true; }
+bool with_overlays(const link_context& ctx) { return overlays_in_use(ctx); }
+bool single_mode(const link_context& ctx) { return !ctx.group_mode; }
+bool group_mode(const link_context& ctx) { return ctx.group_mode; }
+bool with_symbol_file(const link_context& ctx) { return ctx.settings.symbol_file; }
+bool with_executable(const link_context& ctx) { return ctx.settings.write_executable; }
+bool with_edited_architecture(const link_context& ctx) { return ctx.settings.edit_architecture; }
+bool single_with_overlays(const link_context& ctx) { return !ctx.group_mode && overlays_in_use(ctx); }
+bool with_exe_inputs(const link_context& ctx) { return !ctx.exe_inputs.empty(); }
+bool with_memory_usage(const link_context& ctx) { return ctx.settings.memory_usage; }
 
-// The phases of one link, in order.
-void link_phases(link_context& ctx) {
-    load_architecture(ctx);
-    if (overlays_in_use(ctx)) match_overlay_regions(ctx);
-    reset_memory_lists(ctx);
-    read_objects(ctx);
-    resolve_globals(ctx);
-    search_libraries(ctx);
-    if (!ctx.group_mode) report_unresolved(ctx);
-    place_memory(ctx);
-    if (overlays_in_use(ctx)) allocate_overlays(ctx);
-    assign_addresses(ctx);
-    if (ctx.group_mode) add_group_globals(ctx);
-    if (ctx.settings.symbol_file) write_symbol_files(ctx);
-    if (ctx.settings.write_executable) write_image(ctx);
-    if (ctx.settings.edit_architecture) write_edited_architecture(ctx);
-    if (!ctx.group_mode && overlays_in_use(ctx)) finish_overlays(ctx);
-    if (!ctx.exe_inputs.empty()) complete_imported_symbols(ctx);
-}
+constexpr link_phase phases[] = {
+    {"open_link_files", always, open_link_files},
+    {"load_architecture", always, load_architecture},
+    {"match_overlay_regions", with_overlays, match_overlay_regions},
+    {"reset_memory_lists", always, reset_memory_lists},
+    {"read_objects", always, read_objects},
+    {"resolve_globals", always, resolve_globals},
+    {"search_libraries", always, search_libraries},
+    {"report_unresolved", single_mode, report_unresolved},
+    {"place_memory", always, place_memory},
+    {"allocate_overlays", with_overlays, allocate_overlays},
+    {"assign_addresses", always, assign_addresses},
+    {"add_group_globals", group_mode, add_group_globals},
+    {"write_symbol_files", with_symbol_file, write_symbol_files},
+    {"write_image", with_executable, write_image},
+    {"write_edited_architecture", with_edited_architecture, write_edited_architecture},
+    {"finish_overlays", single_with_overlays, finish_overlays},
+    {"complete_imported_symbols", with_exe_inputs, complete_imported_symbols},
+    {"print_memory_usage", with_memory_usage, print_memory_usage},
+};
 
 // One link: its options (the command line, or a group of a group file),
 // its phases and its end.
@@ -57,13 +68,18 @@ template <typename options_source>
 int link_once(link_context& ctx, const options_source& options) {
     try {
         parse_options(ctx, options);
-        link_phases(ctx);
+        run_link_phases(ctx);
     } catch (const link_abort&) {
     } catch (const std::bad_alloc&) {
         try {
-            report(ctx, severity::fatal, 5);
+            report(ctx, msg::out_of_memory);
         } catch (const link_abort&) {
         }
+    } catch (const internal_fault&) {
+        // A fault of the linker itself leaves no outputs behind, and skips the map.
+        remove_link_outputs(ctx);
+        close_library_files(ctx);
+        throw;
     } catch (const vsx::program_exit&) {
         // A link that stops at once still takes its temporary object files along.
         close_library_files(ctx);
@@ -73,6 +89,15 @@ int link_once(link_context& ctx, const options_source& options) {
 }
 
 }  // namespace
+
+std::span<const link_phase> link_phases() { return phases; }
+
+void run_link_phases(link_context& ctx, std::string_view last) {
+    for (const link_phase& phase : phases) {
+        if (phase.applies(ctx)) phase.run(ctx);
+        if (phase.name == last) return;
+    }
+}
 
 int run(std::vector<std::string> args) {
     try {

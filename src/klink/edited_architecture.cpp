@@ -4,13 +4,13 @@
 
 #include "common/format.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
 
-char type_letter(const segment& seg) { return seg.memory == data_memory ? 'd' : 'p'; }
+char type_letter(const segment& seg) { return seg.memory == memory_space::data ? 'd' : 'p'; }
 char access_letter(const segment& seg) { return seg.rom ? 'o' : 'a'; }
 char content_letter(const segment& seg) { return seg.data ? 'd' : 'm'; }
 
@@ -24,23 +24,23 @@ public:
         if (a.mmap_seen) std::fputs("$VSX5631 \n", file_);
         std::fputs(a.booting ? "$MMAP0 \n" : "$MMAP1 \n", file_);
         for (const segment& seg : ctx_.segments)
-            if (seg.memory == boot_memory)
+            if (seg.memory == memory_space::boot)
                 vsx::print_to(file_, "$%4.4lX %4.4lX %c%c%c%s \n", static_cast<unsigned long>(seg.start),
                               static_cast<unsigned long>(seg.start + seg.length - 1), 'b', 'o', 'm',
                               seg.name.c_str());
-        write_free(program_memory);
-        write_free(data_memory);
+        write_free(memory_space::program);
+        write_free(memory_space::data);
         std::fputs("$ \n", file_);
     }
 
 private:
     // A port is no memory: a later link must not place anything there.
-    static bool holds_free_memory(const segment& seg, int memory) {
+    static bool holds_free_memory(const segment& seg, memory_space memory) {
         if (seg.memory != memory || seg.port) return false;
-        return memory == program_memory || seg.data;
+        return memory == memory_space::program || seg.data;
     }
 
-    void write_free(int memory) {
+    void write_free(memory_space memory) {
         const memory_lists& m = ctx_.lists_of(memory);
         const std::vector<used_block>& nodes = m.nodes;
         // The list is sorted and ends at the memory top, so no walk is longer
@@ -52,12 +52,12 @@ private:
             const used_block& next = nodes[nodes[node].next];
             std::int64_t g0 = std::max<std::int64_t>(nodes[node].start, 0) + nodes[node].length;
             std::int64_t g1 = std::max<std::int64_t>(next.start, 0);
-            if (g0 > g1) report(ctx_, severity::fatal, 101, {g1, g0});
+            if (g0 > g1) report(ctx_, msg::unexpected_overlap, {g1, g0});
             if (g0 < g1) write_gap(memory, g0, g1);
         }
     }
 
-    void write_gap(int memory, std::int64_t g0, std::int64_t g1) {
+    void write_gap(memory_space memory, std::int64_t g0, std::int64_t g1) {
         for (const segment& seg : ctx_.segments) {
             if (!holds_free_memory(seg, memory)) continue;
             if (seg.start >= g1 || seg.start + seg.length <= g0) continue;
@@ -79,7 +79,7 @@ void write_edited_architecture(link_context& ctx) {
     const std::string& name = ctx.settings.edit_architecture_name;
     // The text has no catalogue number; it ends its line as catalogued ones do.
     const char* const cannot_open = "can't open edit architecture file %s\n";
-    file_handle file(std::fopen(name.c_str(), "w"));
+    vsx::file_handle file(std::fopen(name.c_str(), "w"));
     if (!file) report_text(ctx, severity::fatal, cannot_open, {name});
     bool written = false;
     try {

@@ -5,9 +5,9 @@
 #include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
 #include "klink/map_file.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -51,7 +51,7 @@ int end_link(link_context& ctx) {
 
     if (ctx.link_error) {
         remove_link_outputs(ctx);
-        ending_step([&] { report(ctx, severity::warning, 62); });
+        ending_step([&] { report(ctx, msg::link_errors); });
     }
     std::fflush(ctx.out);
     return ctx.link_error ? 2 : 0;

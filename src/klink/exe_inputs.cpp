@@ -5,10 +5,10 @@
 
 #include "klink/image_stream.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/options.hpp"
-#include "klink/symbol_table.hpp"
 #include "klink/output_files.hpp"
+#include "klink/report.hpp"
+#include "klink/symbol_table.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -74,13 +74,13 @@ std::optional<symbol_value> parse_symbol_value(std::string_view field) {
     if (field.empty()) return std::nullopt;
     char last = field.back();
     if (last == 'p' || last == 'P') {
-        result.memory = program_memory;
+        result.memory = memory_space::program;
         field.remove_suffix(1);
     } else if (last == 'd' || last == 'D') {
-        result.memory = data_memory;
+        result.memory = memory_space::data;
         field.remove_suffix(1);
     } else if (field.size() >= 2 && field[field.size() - 2] == 'b' && last >= '0' && last <= '7') {
-        result.memory = boot_memory;
+        result.memory = memory_space::boot;
         result.boot_page = last - '0';
         field.remove_suffix(2);
     } else {
@@ -92,10 +92,10 @@ std::optional<symbol_value> parse_symbol_value(std::string_view field) {
     return result;
 }
 
-image_block scan_image_block(std::FILE* image, int memory, std::int64_t address) {
+image_block scan_image_block(std::FILE* image, memory_space memory, std::int64_t address) {
     image_block block;
     if (!image) return block;
-    char letter = memory == boot_memory ? 'B' : memory == data_memory ? 'D' : 'P';
+    char letter = memory == memory_space::boot ? 'B' : memory == memory_space::data ? 'D' : 'P';
     rewind_file(image);
     std::string line;
     bool found = false;
@@ -135,7 +135,7 @@ std::size_t collect_exe_inputs(link_context& ctx, const std::vector<std::string>
         std::error_code no_file;
         if (word == ctx.names.executable || std::filesystem::equivalent(word, ctx.names.executable, no_file)) {
             ctx.output_is_input = true;
-            report(ctx, severity::fatal, 113, {word, ctx.names.executable});
+            report(ctx, msg::input_is_output, {word, ctx.names.executable});
         }
         ctx.exe_inputs.push_back(word);
         ++taken;
@@ -154,7 +154,7 @@ void open_exe_inputs(link_context& ctx) {
         exe_input_files input;
         input.name = name;
         input.image.reset(std::fopen(name.c_str(), "r"));
-        if (!input.image) report(ctx, severity::fatal, 118, {name});
+        if (!input.image) report(ctx, msg::cannot_open_input_executable, {name});
         std::string base = base_before_first_dot(name);
         input.symbol_name = base + ".sym";
         input.symbols.reset(std::fopen(input.symbol_name.c_str(), "r"));
@@ -162,7 +162,7 @@ void open_exe_inputs(link_context& ctx) {
             input.symbol_name = base + ".SYM";
             input.symbols.reset(std::fopen(input.symbol_name.c_str(), "r"));
         }
-        if (!input.symbols) report(ctx, severity::fatal, 117, {input.symbol_name});
+        if (!input.symbols) report(ctx, msg::cannot_open_input_symbols, {input.symbol_name});
         index_first_fields(input);
         ctx.exe.inputs.push_back(std::move(input));
     }
@@ -206,7 +206,7 @@ private:
         if (std::find(imported.begin(), imported.end(), name) != imported.end()) return;
         for (const module_lists& lists : ctx_.tables.modules)
             if (ctx_.tables.symbols[lists.symbol].name == name.substr(0, name_limit))
-                report(ctx_, severity::fatal, 20, {name});
+                report(ctx_, severity::fatal, msg::duplicate_module, {name});
         image_block block = scan_image_block(input_.image.get(), value->memory, value->address);
         make_symbol(ctx_, name,
                     symbol_fields{.kind = symbol_kind::module, .memory = value->memory, .address = value->address,
@@ -264,12 +264,12 @@ template <typename line_filter>
 void rewrite_through_temp(link_context& ctx, const std::string& name, line_filter keep) {
     std::error_code missing;
     if (!std::filesystem::exists(name, missing)) return;
-    file_handle source(std::fopen(name.c_str(), "r"));
-    if (!source) report(ctx, severity::fatal, 114, {name});
+    vsx::file_handle source(std::fopen(name.c_str(), "r"));
+    if (!source) report(ctx, msg::cannot_open_output_for_opcode, {name});
     temp_output temp;
     temp_fault fault = open_temp_output(temp);
-    if (fault == temp_fault::no_name) report(ctx, severity::fatal, 115);
-    if (fault == temp_fault::not_opened) report(ctx, severity::fatal, 116, {temp.name});
+    if (fault == temp_fault::no_name) report(ctx, msg::cannot_create_opcode_temp);
+    if (fault == temp_fault::not_opened) report(ctx, msg::cannot_open_opcode_temp, {temp.name});
     std::string line;
     while (read_line(source.get(), line)) {
         if (!keep(line)) continue;

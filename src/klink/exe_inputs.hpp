@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "klink/link_codes.hpp"
+
 namespace klink {
 
 struct link_context;
@@ -41,7 +43,7 @@ void complete_imported_map(link_context& ctx);
 // The value field of a symbol-file line: memory from its suffix ("p", "d",
 // or "b" with the boot page), then the hexadecimal address.
 struct symbol_value {
-    int memory = 1;
+    memory_space memory = memory_space::program;
     int boot_page = -1;
     std::int64_t address = 0;
 };
@@ -54,6 +56,6 @@ struct image_block {
     std::int64_t length = 1;
     bool rom = false;
 };
-image_block scan_image_block(std::FILE* image, int memory, std::int64_t address);
+image_block scan_image_block(std::FILE* image, memory_space memory, std::int64_t address);
 
 }  // namespace klink

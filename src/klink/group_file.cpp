@@ -6,7 +6,7 @@
 #include "common/format.hpp"
 #include "common/name_rules.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -111,7 +111,7 @@ private:
             break;
         case group_switch::c_run_time:
             g.c_run_time = true;
-            report(ctx_, severity::warning, 147, {"-c"});
+            report(ctx_, msg::obsolete_switch, {"-c"});
             break;
         case group_switch::end:
             end_group();
@@ -134,10 +134,10 @@ private:
         case group_switch::math_library: g.math_library = true; break;
         case group_switch::pm_stack:
             g.pm_stack = true;
-            report(ctx_, severity::warning, 147, {"-pmstack"});
+            report(ctx_, msg::obsolete_switch, {"-pmstack"});
             break;
         case group_switch::pm_overlay:
-            g.overlay_page_kind = 1;
+            g.page_kind = overlay_page_kind::pm;
             g.overlay_page = decimal_after_switch(line);
             break;
         case group_switch::paging: g.paging = true; break;
@@ -145,7 +145,7 @@ private:
         case group_switch::old_extensions: g.old_extensions = true; break;
         case group_switch::heap:
             if (!value.empty()) g.heap_size = std::strtol(value.c_str(), nullptr, 0);
-            report(ctx_, severity::warning, 147, {"-s"});
+            report(ctx_, msg::obsolete_switch, {"-s"});
             break;
         case group_switch::user:
             if (!value.empty()) {
@@ -157,7 +157,7 @@ private:
         case group_switch::quiet_external: g.quiet_external = true; break;
         case group_switch::map: g.map = true; break;
         case group_switch::dm_overlay:
-            g.overlay_page_kind = 2;
+            g.page_kind = overlay_page_kind::dm;
             g.overlay_page = decimal_after_switch(line);
             break;
         }
@@ -181,8 +181,8 @@ private:
 
 std::vector<group_record> read_group_file(link_context& ctx, const std::string& name) {
     // The file closes on every way out, the fatal ones included.
-    file_handle file(std::fopen(name.c_str(), "r"));
-    if (!file) report(ctx, severity::fatal, 63, {name});
+    vsx::file_handle file(std::fopen(name.c_str(), "r"));
+    if (!file) report(ctx, msg::cannot_open_file, {name});
     return group_reader(ctx, file.get()).run();
 }
 

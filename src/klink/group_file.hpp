@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "klink/link_codes.hpp"
+
 namespace klink {
 
 struct link_context;
@@ -22,7 +24,7 @@ struct group_record {
     bool quiet_external = false;
     bool old_extensions = false;
     bool object_directories = false;
-    int overlay_page_kind = 0;  // 1 -pmovlay, 2 -dmovlay
+    overlay_page_kind page_kind = overlay_page_kind::none;
     long overlay_page = -1;
     int user_library_count = 0;
     long heap_size = 0;  // 0: none given

@@ -5,25 +5,13 @@
 #include "common/format.hpp"
 #include "klink/exe_inputs.hpp"
 #include "klink/group_file.hpp"
+#include "klink/group_globals.hpp"
 #include "klink/group_post_process.hpp"
-#include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
-#include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_file.hpp"
 
 namespace klink {
-
-void cross_group_table::add(const std::string& name, std::int64_t address, std::int64_t length) {
-    first_by_name_.try_emplace(name, records_.size());
-    records_.push_back(entry{address, length});
-}
-
-std::optional<cross_group_table::entry> cross_group_table::find(std::string_view name) const {
-    auto found = first_by_name_.find(std::string(name));
-    if (found == first_by_name_.end()) return std::nullopt;
-    return records_[found->second];
-}
 
 bool is_group_command(const std::vector<std::string>& args) {
     return args.size() == 3 && (args[1].compare(0, 6, "-group") == 0 || args[1].compare(0, 6, "-GROUP") == 0);
@@ -46,7 +34,7 @@ void parse_options(link_context& ctx, const group_record& group) {
     s.quiet_external = group.quiet_external;
     s.old_extensions = group.old_extensions;
     s.object_directories = group.object_directories;
-    s.overlay_page_kind = group.overlay_page_kind;
+    s.page_kind = group.page_kind;
     s.overlay_page = group.overlay_page;
     s.heap_size = group.heap_size != 0 ? group.heap_size : 2;
 
@@ -66,31 +54,11 @@ void parse_options(link_context& ctx, const group_record& group) {
         else
             ctx.file_table.push_back(file_entry{line, 0});
     }
-
-    if (s.map) {
-        ctx.map_file.reset(std::fopen(n.map.c_str(), "w"));
-        if (!ctx.map_file) report(ctx, severity::fatal, 7, {n.map});
-    }
-    set_library_search_path(ctx);
     if (group.user_library_count > 0) {
         library_file library;
         library.name = group.user_library;
         ctx.user_libraries.push_back(std::move(library));
     }
-    open_library_files(ctx);
-}
-
-void add_group_globals(link_context& ctx) {
-    if (!ctx.group_globals) return;
-    for (index entry : ctx.tables.linkable) {
-        const symbol_record& record = ctx.tables.symbols[entry];
-        ctx.group_globals->add(record.name, address_for_page(ctx, entry, 0, false), record.length);
-    }
-}
-
-std::optional<cross_group_table::entry> find_group_global(const link_context& ctx, std::string_view name) {
-    if (!ctx.group_globals) return std::nullopt;
-    return ctx.group_globals->find(name);
 }
 
 namespace {
@@ -100,8 +68,8 @@ namespace {
 void add_hardware_overlays(link_context& run, const std::vector<group_record>& groups) {
     std::vector<hardware_overlay_group> pages;
     for (const group_record& group : groups)
-        if (group.overlay_page_kind != 0)
-            pages.push_back(hardware_overlay_group{group.executable, group.overlay_page_kind == 1, group.overlay_page});
+        if (group.page_kind != overlay_page_kind::none)
+            pages.push_back(hardware_overlay_group{group.executable, group.page_kind == overlay_page_kind::pm, group.overlay_page});
     add_hardware_overlay_lines(run, groups.front().symbol, pages);
 }
 
@@ -115,7 +83,7 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     try {
         groups = read_group_file(run, args[2]);
     } catch (const link_abort&) {
-        report(run, severity::warning, 62);
+        report(run, msg::link_errors);
         std::fflush(run.out);
         return 2;
     }
@@ -157,7 +125,7 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     if (group_link && !run.link_error && steps.finish_overlays) steps.finish_overlays(*group_link);
 
     if (run.link_error) {
-        report(run, severity::warning, 62);
+        report(run, msg::link_errors);
         std::fflush(run.out);
         return 2;
     }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/format.hpp"
-#include "klink/group_link.hpp"
+#include "klink/group_globals.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -106,9 +106,9 @@ finished_word_line finished_word(const image_annotation& a, std::int64_t address
 }
 
 void post_process_image(link_context& ctx, const std::string& image_name) {
-    file_handle image(std::fopen(image_name.c_str(), "r"));
+    vsx::file_handle image(std::fopen(image_name.c_str(), "r"));
     if (!image) {
-        report(ctx, severity::warning, 63, {image_name});
+        report(ctx, severity::warning, msg::cannot_open_file, {image_name});
         ctx.link_error = true;
         return;
     }
@@ -138,7 +138,7 @@ void post_process_image(link_context& ctx, const std::string& image_name) {
         if (annotation) {
             global = find_group_global(ctx, annotation->name);
             if (!global) {
-                report(ctx, severity::warning, 1, {annotation->name});
+                report(ctx, msg::unresolved_reference, {annotation->name});
                 ctx.link_error = true;
             }
         }
@@ -156,7 +156,7 @@ void post_process_image(link_context& ctx, const std::string& image_name) {
 
     // The finished image replaces the old one only when all of it was written.
     if (!written || !copy_over(temp_file.name, image_name)) {
-        report(ctx, severity::warning, 3, {image_name});
+        report(ctx, msg::cannot_create_file, {image_name});
         ctx.link_error = true;
     }
     remove_temp_output(ctx, temp_file.name);

@@ -24,7 +24,7 @@ inline constexpr std::int64_t memory_page_size = 0x4000;
 // One output image being written: its file, the block open in it and the
 // sums of its closed blocks.
 struct image_stream {
-    file_handle file;
+    vsx::file_handle file;
     std::string name;
     bool block_open = false;
     std::uint32_t block_start = 0;

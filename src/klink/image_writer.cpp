@@ -6,11 +6,11 @@
 #include "klink/image_stream.hpp"
 #include "klink/init_records.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
 #include "klink/record_fields.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -61,7 +61,7 @@ public:
         check_boot_memory_size();
         pass_.main.name = ctx_.names.executable;
         pass_.main.file.reset(std::fopen(pass_.main.name.c_str(), "w"));
-        if (!pass_.main.file) report(ctx_, severity::fatal, 58, {pass_.main.name});
+        if (!pass_.main.file) report(ctx_, msg::cannot_create_executable, {pass_.main.name});
         write_start_mark(pass_.main);
         code_pass();
         data_pass();
@@ -78,19 +78,19 @@ private:
         remove_file(data);
         relocation_code_.reset(std::fopen(code.c_str(), "w"));
         relocation_data_.reset(std::fopen(data.c_str(), "w"));
-        if (!relocation_code_ || !relocation_data_) report(ctx_, severity::fatal, 100, {code});
+        if (!relocation_code_ || !relocation_data_) report(ctx_, msg::cannot_open_relocation_file, {code});
     }
 
     void check_boot_memory_size() {
         std::uint32_t mask = link_boot_pages(ctx_);
         const architecture_settings& a = ctx_.arch();
-        if (mask != 0 && !a.booting) report(ctx_, severity::warning, 56, {a.system_name, ctx_.names.architecture});
+        if (mask != 0 && !a.booting) report(ctx_, msg::no_boot_memory, {a.system_name, ctx_.names.architecture});
         int pages = 0;
         for (int n = 0; n < 8; ++n)
             if (mask & (1u << n)) pages = n + 1;
         long kilobytes = static_cast<long>(a.boot_memory_size / 1024);
         if (pages * boot_kilobytes_per_page > kilobytes)
-            report(ctx_, severity::warning, 57,
+            report(ctx_, msg::boot_image_too_large,
                    {pages * boot_kilobytes_per_page, kilobytes, a.system_name, ctx_.names.architecture});
     }
 
@@ -117,13 +117,13 @@ private:
     }
 
     void open_boot_block(int boot_page) {
-        char memory = module().memory == program_memory ? 'B' : 'D';
+        char memory = module().memory == memory_space::program ? 'B' : 'D';
         open_block(*pass_.current, memory, 'O', address(pass_.page) + boot_page * boot_page_size,
                    address_digits(ctx_));
     }
 
     void reposition(record_stream& stream) {
-        if (!stream.seek(resume_)) report(ctx_, severity::fatal, 60, {stream.file_name()});
+        if (!stream.seek(resume_)) report(ctx_, msg::seek_failed, {stream.file_name()});
         repeating_ = true;
     }
 
@@ -157,7 +157,7 @@ private:
         route_stream(ctx_, pass_, module().allocation);
         pass_.page = pages_left_ == 0 ? 0 : 1 + lowest_page(pages_left_);
         if (!has_address(pass_.page)) return;
-        char memory = module().memory == program_memory ? 'P' : 'D';
+        char memory = module().memory == memory_space::program ? 'P' : 'D';
         if (pages_left_ == 0) {
             open_module_block(memory, address(0), address_digits(ctx_));
             return;
@@ -165,7 +165,7 @@ private:
         int boot_page = lowest_page(pages_left_);
         pages_left_ &= ~(1u << boot_page);
         if (ctx_.arch().booting && address(pass_.page) > internal_boot_limit) {
-            report(ctx_, severity::warning, 59, {module().name, address(pass_.page)});
+            report(ctx_, msg::bootable_placed_externally, {module().name, address(pass_.page)});
             open_module_block(memory, address(pass_.page), address_digits(ctx_));
             return;
         }
@@ -238,8 +238,8 @@ private:
     image_pass pass_;
     image_stream overlay_image_;  // the one overlay image open at a time
     std::unordered_map<std::string, index> modules_;
-    file_handle relocation_code_;
-    file_handle relocation_data_;
+    vsx::file_handle relocation_code_;
+    vsx::file_handle relocation_data_;
     bool code_written_ = false;
     bool repeating_ = false;
     long resume_ = -1;
@@ -252,7 +252,7 @@ void write_image(link_context& ctx) { image_writer(ctx).run(); }
 
 void check_boot_pages(link_context& ctx) {
     if (!ctx.arch().booting) return;
-    const memory_lists& m = ctx.lists_of(program_memory);
+    const memory_lists& m = ctx.lists_of(memory_space::program);
     for (int n = 0; n < 8; ++n) {
         index head = m.page_heads[static_cast<std::size_t>(n + 1)];
         if (head >= m.nodes.size()) continue;
@@ -263,9 +263,9 @@ void check_boot_pages(link_context& ctx) {
             std::int64_t last = first + range.length - 1;
             bool covered = false;
             for (const segment& seg : ctx.segments)
-                if (seg.memory == boot_memory && seg.start <= first && last <= seg.start + seg.length - 1)
+                if (seg.memory == memory_space::boot && seg.start <= first && last <= seg.start + seg.length - 1)
                     covered = true;
-            if (!covered) report(ctx, severity::warning, 47, {n});
+            if (!covered) report(ctx, msg::boot_images_too_large, {n});
         }
     }
 }

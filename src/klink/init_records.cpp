@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "common/format.hpp"
-#include "klink/messages.hpp"
 #include "klink/record_fields.hpp"
 #include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -46,14 +46,14 @@ public:
         }
         index entry = find_module_symbol(ctx_, pass_.module, name);
         if (entry == none) {
-            report(ctx_, severity::warning, 53, {name, module_name()});
+            report(ctx_, msg::symbol_not_found, {name, module_name()});
             ctx_.link_error = true;
             return;
         }
         const symbol_record& record = ctx_.tables.symbols[entry];
         index target = record.kind == symbol_kind::external && record.definition != none ? record.definition : entry;
         route_stream(ctx_, pass_, record.allocation);
-        pm_ = ctx_.tables.symbols[target].memory == program_memory;
+        pm_ = ctx_.tables.symbols[target].memory == memory_space::program;
         digits_ = pm_ ? 6 : 4;
 
         std::int64_t a = address_for_page(ctx_, target, page_, true) + start_offset;
@@ -68,9 +68,9 @@ public:
         close_block(*pass_.current);
 
         std::int64_t length = ctx_.tables.symbols[target].length;
-        if (length == -1) report(ctx_, severity::warning, 135, {name});
+        if (length == -1) report(ctx_, msg::external_initialised, {name});
         else if (count_ > length - start_offset)
-            report(ctx_, severity::warning, 55, {name, count_, length - start_offset});
+            report(ctx_, msg::init_beyond_buffer, {name, count_, length - start_offset});
     }
 
 private:
@@ -131,7 +131,7 @@ private:
 
     void pointer_item(std::size_t& at) {
         std::string name = read_name(line_, at);
-        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, -1, false, page_);
+        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, memory_space::none, false, page_);
         bool externally = ctx_.located_externally;
         bool page_operator = item_flag(line_, at, ",s");
         std::int64_t offset = item_offset(line_, at);
@@ -152,7 +152,7 @@ private:
 
     void length_item(std::size_t& at) {
         std::string name = read_name(line_, at);
-        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, -1, true, page_);
+        std::int64_t w = lookup_reference(ctx_, pass_.module, name, symbol_kind::variable, memory_space::none, true, page_);
         bool externally = ctx_.located_externally;
         w += item_offset(line_, at);
         if (pm_) w *= 256;
@@ -162,8 +162,8 @@ private:
     void file_item(std::size_t& at) {
         std::string name = read_name(line_, at);
         item_offset(line_, at);
-        file_handle file(std::fopen(name.c_str(), "r"));
-        if (!file) report(ctx_, severity::fatal, 54, {name});
+        vsx::file_handle file(std::fopen(name.c_str(), "r"));
+        if (!file) report(ctx_, msg::cannot_open_init_file, {name});
         std::string piece;
         while (read_piece(file.get(), buffer_line_limit, piece)) {
             std::optional<buffer_word> converted = convert_buffer_line(piece, pm_);

@@ -9,8 +9,8 @@
 #include "common/name_rules.hpp"
 #include "common/temp_file.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -33,7 +33,7 @@ bool file_exists(const std::string& name) {
     return std::filesystem::is_regular_file(name, ignored);
 }
 
-file_handle open_for_reading(const std::string& path) { return file_handle(std::fopen(path.c_str(), "rb")); }
+vsx::file_handle open_for_reading(const std::string& path) { return vsx::file_handle(std::fopen(path.c_str(), "rb")); }
 
 std::vector<std::string> split_directories(const std::string& list) {
     std::vector<std::string> parts;
@@ -53,15 +53,15 @@ std::vector<std::string> split_directories(const std::string& list) {
 void open_math_library(link_context& ctx) {
     std::optional<std::string> dir = vsx::install_path();
     if (!dir) {
-        report(ctx, severity::warning, 122, {"TVN_DSP"});
+        report(ctx, msg::math_path_not_in_registry, {"TVN_DSP"});
         dir = environment("TVN_DSP");
         if (!dir) {
-            report(ctx, severity::warning, 123, {"TVN_DSP"});
+            report(ctx, msg::math_path_not_found, {"TVN_DSP"});
             return;
         }
     }
     std::string path = *dir + lib_dir + "libm.a";
-    file_handle handle = open_for_reading(path);
+    vsx::file_handle handle = open_for_reading(path);
     if (!handle) stop_program(ctx, vsx::format_text("Can't find or open math library %s\n", path.c_str()));
     ctx.math_library = library_file{"libm.a", path, std::move(handle)};
 }
@@ -73,17 +73,17 @@ void add_run_time_header(link_context& ctx) {
     } else if (std::optional<std::string> dir = vsx::install_path()) {
         header = *dir + lib_dir + "run_hdr";
     } else {
-        report(ctx, severity::warning, 124, {"run_hdr.obj", "TVNRTH"});
+        report(ctx, msg::header_path_not_in_registry, {"run_hdr.obj", "TVNRTH"});
         if (std::optional<std::string> rth = environment("TVNRTH")) {
             header = *rth;
             if (!ends_with_separator(header)) header += '/';
             header += "run_hdr";
         } else {
-            report(ctx, severity::warning, 125, {"TVNRTH"});
+            report(ctx, msg::header_path_not_found, {"TVNRTH"});
             header = "run_hdr";
         }
     }
-    if (ctx.file_table.size() >= max_files) report(ctx, severity::fatal, 10, {static_cast<int>(max_files)});
+    if (ctx.file_table.size() >= max_files) report(ctx, msg::too_many_files, {static_cast<int>(max_files)});
     ctx.file_table.push_back(file_entry{header, 0});
 }
 
@@ -94,15 +94,15 @@ void find_library_directories(link_context& ctx, bool with_messages) {
     if (std::optional<std::string> dir = vsx::install_path()) {
         list = *dir + lib_dir;
     } else {
-        if (with_messages) report(ctx, severity::warning, 126, {"TVNL"});
+        if (with_messages) report(ctx, msg::standard_path_not_in_registry, {"TVNL"});
         if (std::optional<std::string> tvnl = environment("TVNL")) {
             list = *tvnl;
         } else {
-            if (with_messages) report(ctx, severity::warning, 127, {"TVNL", "TVN_DSP"});
+            if (with_messages) report(ctx, msg::standard_path_not_in_variable, {"TVNL", "TVN_DSP"});
             if (std::optional<std::string> dsp = environment("TVN_DSP")) {
                 list = *dsp + lib_dir;
             } else if (with_messages) {
-                report(ctx, severity::warning, 128, {"TVN_DSP"});
+                report(ctx, msg::standard_path_not_found, {"TVN_DSP"});
             }
         }
     }
@@ -124,12 +124,12 @@ void open_standard_library(link_context& ctx) {
         if (!ends_with_separator(candidate)) candidate += '/';
         candidate += name;
         vsx::print_to(ctx.out, "library file is %s\n", candidate.c_str());
-        if (file_handle handle = open_for_reading(candidate)) {
+        if (vsx::file_handle handle = open_for_reading(candidate)) {
             ctx.standard_library = library_file{name, candidate, std::move(handle)};
             return;
         }
     }
-    report(ctx, severity::fatal, 13, {name, ctx.library_directory_list});
+    report(ctx, msg::library_not_found, {name, ctx.library_directory_list});
 }
 
 void open_user_library(link_context& ctx, library_file& library) {
@@ -144,14 +144,14 @@ void open_user_library(link_context& ctx, library_file& library) {
             return;
         }
     }
-    report(ctx, severity::fatal, 13, {library.name, ctx.library_directory_list});
+    report(ctx, msg::library_not_found, {library.name, ctx.library_directory_list});
 }
 
 void make_temp_base(link_context& ctx) {
     try {
         ctx.temp_base = vsx::make_temp_file();
     } catch (const std::exception&) {
-        report(ctx, severity::fatal, 22);
+        report(ctx, msg::no_temporary_name);
     }
     remove_file(ctx.temp_base + ".obj");
 }
@@ -163,15 +163,15 @@ void set_library_search_path(link_context& ctx) {
     if (std::optional<std::string> dir = vsx::install_path()) {
         path = *dir + lib_dir;
     } else {
-        report(ctx, severity::warning, 119, {"TVNL"});
+        report(ctx, msg::library_path_not_in_registry, {"TVNL"});
         if (std::optional<std::string> tvnl = environment("TVNL")) {
             path = *tvnl;
         } else {
-            report(ctx, severity::warning, 120, {"TVNL", "TVN_DSP"});
+            report(ctx, msg::library_path_not_in_variable, {"TVNL", "TVN_DSP"});
             if (std::optional<std::string> dsp = environment("TVN_DSP"))
                 path = *dsp + lib_dir;
             else
-                report(ctx, severity::warning, 121, {"TVN_DSP"});
+                report(ctx, msg::library_path_not_found, {"TVN_DSP"});
         }
     }
     std::size_t last = path.find_last_not_of(" \t");
@@ -182,7 +182,7 @@ void set_library_search_path(link_context& ctx) {
 void add_user_libraries(link_context& ctx, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (ctx.user_libraries.size() >= max_user_libraries)
-            report(ctx, severity::fatal, 25, {static_cast<int>(max_user_libraries), name});
+            report(ctx, msg::too_many_libraries, {static_cast<int>(max_user_libraries), name});
         library_file library;
         library.name = vsx::has_extension(name) ? name : name + ".a";
         ctx.user_libraries.push_back(std::move(library));

@@ -9,8 +9,8 @@
 
 #include "klink/library_format.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/object_reader.hpp"
+#include "klink/report.hpp"
 #include "klink/resolution.hpp"
 #include "klink/text_input.hpp"
 
@@ -130,7 +130,7 @@ public:
         search_libraries_once();
         if (s.object_directories && ctx_.unresolved_pending) search_object_directories();
         if (s.libraries && ctx_.math_library && ctx_.math_library->handle && ctx_.unresolved_pending) {
-            report(ctx_, severity::warning, 28, {ctx_.math_library->path});
+            report(ctx_, msg::searching_library, {ctx_.math_library->path});
             search_library(*ctx_.math_library);
         }
         search_libraries_once();
@@ -214,7 +214,7 @@ private:
     // Copies lines up to the module end record and the line after it.
     void copy_part(std::FILE* library, const char* extension, std::size_t line_limit, std::size_t last_limit) {
         std::string name = ctx_.temp_base + extension;
-        file_handle out(std::fopen(name.c_str(), "ab"));
+        vsx::file_handle out(std::fopen(name.c_str(), "ab"));
         if (!out) report_text(ctx_, severity::fatal, "unable to open temporary file %s\n", {name});
         std::string piece;
         auto write = [&] {
@@ -250,16 +250,16 @@ private:
     }
 
     bool search_directory(const std::string& dir, unresolved_names& names) {
-        report(ctx_, severity::warning, 23, {dir});
+        report(ctx_, msg::trying_library, {dir});
         std::optional<std::vector<std::string>> files = list_object_files(dir);
         if (!files) {
             names.for_each([&](const unresolved_entry& entry) {
-                report(ctx_, severity::warning, 1, {entry.name});
+                report(ctx_, msg::unresolved_reference, {entry.name});
                 std::fputs("\n", ctx_.out);
             });
-            report(ctx_, severity::fatal, 26, {dir});
+            report(ctx_, msg::cannot_open_library, {dir});
         }
-        report(ctx_, severity::warning, 28, {dir});
+        report(ctx_, msg::searching_library, {dir});
         bool used_any = false;
         for (const std::string& file : *files) {
             if (names.empty()) break;
@@ -276,21 +276,21 @@ private:
                 }
             }
             if (!used) continue;
-            if (ctx_.file_table.size() >= max_files) report(ctx_, severity::fatal, 31, {static_cast<int>(max_files)});
+            if (ctx_.file_table.size() >= max_files) report(ctx_, msg::too_many_library_files, {static_cast<int>(max_files)});
             ctx_.file_table.push_back(file_entry{path, pages});
             directory_files_.insert(path);
-            report(ctx_, severity::warning, 32, {path});
+            report(ctx_, msg::using_library, {path});
             used_any = true;
         }
         return used_any;
     }
 
     std::string read_start(const std::string& path) {
-        file_handle file(std::fopen(path.c_str(), "rb"));
-        if (!file) report(ctx_, severity::fatal, 29, {path});
+        vsx::file_handle file(std::fopen(path.c_str(), "rb"));
+        if (!file) report(ctx_, msg::cannot_open_library_object, {path});
         std::string text(object_text_limit, '\0');
         text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-        if (std::ferror(file.get())) report(ctx_, severity::fatal, 29, {path});
+        if (std::ferror(file.get())) report(ctx_, msg::cannot_open_library_object, {path});
         return text;
     }
 

@@ -9,6 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/file_handle.hpp"
+#include "klink/link_codes.hpp"
+
 namespace klink {
 
 class cross_group_table;
@@ -16,10 +19,6 @@ class cross_group_table;
 using index = std::size_t;
 inline constexpr index none = static_cast<index>(-1);
 
-// Memory spaces as the tables hold them.
-inline constexpr int program_memory = 1;
-inline constexpr int data_memory = 2;
-inline constexpr int boot_memory = 3;
 
 // Page index 0 is run time, p (1 to 8) is boot page p-1.
 inline constexpr int page_count = 9;
@@ -27,13 +26,6 @@ using page_addresses = std::array<std::int64_t, page_count>;
 
 inline constexpr std::size_t max_files = 512;
 inline constexpr std::size_t name_limit = 32;
-
-struct file_closer {
-    void operator()(std::FILE* file) const {
-        if (file) std::fclose(file);
-    }
-};
-using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
 // ---- settings of one link, reset by parse_options ----
 
@@ -43,6 +35,7 @@ struct link_settings {
     bool old_symbols = false;
     bool old_extensions = false;
     bool map = false;
+    bool memory_usage = false;  // --memory-usage
     bool paging = false;
     bool pm_stack = false;
     bool rom = false;
@@ -59,7 +52,7 @@ struct link_settings {
     bool edit_architecture = false;
     std::string edit_architecture_name;
     std::string overlay_checksum;
-    int overlay_page_kind = 0;  // 1 PMOVLAY, 2 DMOVLAY
+    overlay_page_kind page_kind = overlay_page_kind::none;
     long overlay_page = -1;
     long heap_size = 2;
 };
@@ -81,17 +74,10 @@ struct file_entry {
 struct library_file {
     std::string name;
     std::string path;
-    file_handle handle;
+    vsx::file_handle handle;
 };
 
 // ---- overlays ----
-
-// Words parse_options hands to the overlay machinery, in command order.
-struct overlay_requests {
-    std::vector<std::string> specifications;
-    std::vector<std::string> definition_files;
-    std::optional<std::string> default_load_type;
-};
 
 // One overlay's files as the symbol file writer needs them.
 struct overlay_output {
@@ -107,7 +93,7 @@ struct overlay_output {
 struct overlay_record {
     int number = 0;
     int region_number = 0;
-    int load_type = 0;  // 0 none, 1 BYTE, 2 HOST, 3 SPORT, 4 from a segment
+    overlay_load load_type = overlay_load::none;
     std::string load_segment;
     std::int64_t length = 0;
     std::vector<std::string> files;
@@ -130,7 +116,7 @@ struct overlay_region {
     index allocation = none;
     index segment = none;  // in link_context::segments
     std::string segment_name;
-    int memory = 0;  // 0 not known yet
+    memory_space memory = memory_space::unknown;
     std::int64_t length = 0;
     std::vector<index> overlays;  // in overlay_tables::list
 };
@@ -138,7 +124,7 @@ struct overlay_region {
 struct overlay_tables {
     std::vector<overlay_record> list;       // creation order
     std::vector<overlay_region> regions;    // creation order
-    int default_load_type = 0;
+    overlay_load default_load_type = overlay_load::none;
     index first_block = 0;  // the first block of the overlay being read
     index table_module = none;
     index table_symbol = none;
@@ -148,7 +134,7 @@ struct overlay_tables {
 // ---- architecture ----
 
 struct segment {
-    int memory = data_memory;
+    memory_space memory = memory_space::data;
     std::int64_t start = 0;
     std::int64_t length = 0;
     bool data = false;
@@ -189,7 +175,7 @@ enum class symbol_kind : std::uint8_t {
 struct symbol_record {
     std::string name;
     symbol_kind kind = symbol_kind::external;
-    int memory = -1;
+    memory_space memory = memory_space::none;
     std::uint8_t boot_pages = 0;
     page_addresses address{};
     std::int64_t length = -1;
@@ -218,7 +204,7 @@ struct module_lists {
 enum class alc_type : std::uint8_t { variables = 2, module_code = 4, port = 8 };
 
 struct ALC {
-    int memory = program_memory;
+    memory_space memory = memory_space::program;
     alc_type type = alc_type::module_code;
     std::uint8_t pages = 0;
     page_addresses address{};
@@ -291,8 +277,8 @@ struct carried_state {
 struct exe_input_files {
     std::string name;
     std::string symbol_name;
-    file_handle image;
-    file_handle symbols;
+    vsx::file_handle image;
+    vsx::file_handle symbols;
     // The first line of each first field of the symbol file: its second field.
     std::unordered_map<std::string, std::string> first_fields;
 };
@@ -302,7 +288,7 @@ struct referenced_import {
     std::string name;
     index input = none;  // position in exe_input_state::inputs
     std::string module_name;
-    int memory = program_memory;
+    memory_space memory = memory_space::program;
     std::int64_t value = 0;
 };
 
@@ -337,7 +323,7 @@ struct link_context {
     std::string temp_base;
 
     // ---- how the link ends ----
-    file_handle map_file;
+    vsx::file_handle map_file;
     bool link_error = false;
 
     // ---- architecture and memory ----
@@ -354,8 +340,8 @@ struct link_context {
     bool unresolved_pending = false;
 
     // ---- overlays ----
-    overlay_requests overlays;
-    // The overlays and regions of the link being made.
+    // The overlays and regions of the link being made, in the order option
+    // parsing made them.
     overlay_tables overlay_set;
     // What the overlay allocation leaves for the symbol files, in overlay order.
     std::vector<overlay_output> overlay_outputs;
@@ -370,7 +356,7 @@ struct link_context {
 
     architecture_settings& arch() { return carried.architecture; }
     const architecture_settings& arch() const { return carried.architecture; }
-    memory_lists& lists_of(int memory_space) { return memory[memory_space == data_memory ? 1 : 0]; }
+    memory_lists& lists_of(memory_space space) { return memory[space == memory_space::data ? 1 : 0]; }
 };
 
 }  // namespace klink

@@ -108,7 +108,7 @@ private:
         vsx::print_to(file_, "\n     ");
         name_field(s.name);
         bool external = s.kind == symbol_kind::external;
-        if (s.memory == program_memory) vsx::print_to(file_, "pm ");
+        if (s.memory == memory_space::program) vsx::print_to(file_, "pm ");
         else if (external) blanks(3);
         else vsx::print_to(file_, "dm ");
         if (external && s.definition == none) return;
@@ -170,11 +170,11 @@ private:
         if (a.m_variant) return seg.internal ? "internal " : "external ";
         if (link_pages_ == 0) return "";
         bool m5611 = a.model == 5611;
-        if (seg.memory == program_memory) {
+        if (seg.memory == memory_space::program) {
             if (a.booting) return seg.start < (m5611 ? 0x2000 : 0x800) ? "internal " : "external ";
             return seg.start >= (m5611 ? 0x2000 : 0x3800) ? "internal " : "external ";
         }
-        if (seg.memory == data_memory) {
+        if (seg.memory == memory_space::data) {
             bool inside;
             if (m5611) inside = seg.start >= 0x2000 && seg.start <= 0x3FDF;
             else if (a.model == 5601 || a.model == 5689) inside = seg.start >= 0x3000 && seg.start <= 0x37FF;
@@ -190,7 +190,7 @@ private:
         blanks(1);
         length_field(seg.length);
         vsx::print_to(file_, "%s", location_word(seg));
-        vsx::print_to(file_, seg.memory == program_memory ? "pm " : seg.memory == data_memory ? "dm " : "bm ");
+        vsx::print_to(file_, seg.memory == memory_space::program ? "pm " : seg.memory == memory_space::data ? "dm " : "bm ");
         vsx::print_to(file_, seg.rom ? "rom " : "ram ");
         if (seg.data && seg.code) vsx::print_to(file_, "data/code ");
         else if (seg.data) vsx::print_to(file_, "data ");
@@ -203,7 +203,7 @@ private:
     // ---- memory in use ----
 
     // The blocks of a list from its head node up to the end node.
-    std::vector<const used_block*> walk(int memory, index head, bool non_static_only) const {
+    std::vector<const used_block*> walk(memory_space memory, index head, bool non_static_only) const {
         std::vector<const used_block*> blocks;
         const memory_lists& m = ctx_.lists_of(memory);
         if (head >= m.nodes.size()) return blocks;
@@ -220,11 +220,11 @@ private:
         return blocks;
     }
 
-    std::vector<const used_block*> static_list(int memory) const {
+    std::vector<const used_block*> static_list(memory_space memory) const {
         return walk(memory, ctx_.lists_of(memory).in_use_head, false);
     }
 
-    std::vector<const used_block*> page_list(int memory, int page) const {
+    std::vector<const used_block*> page_list(memory_space memory, int page) const {
         return walk(memory, ctx_.lists_of(memory).page_heads[static_cast<std::size_t>(page)], true);
     }
 
@@ -271,7 +271,7 @@ private:
         vsx::print_to(file_, "\n\n     boot memory and bootable run time program memory map:");
         vsx::print_to(file_, "\n");
         for (int n = 0; n < 8; ++n) {
-            std::vector<const used_block*> blocks = page_list(program_memory, n + 1);
+            std::vector<const used_block*> blocks = page_list(memory_space::program, n + 1);
             if (blocks.empty()) continue;
             vsx::print_to(file_, "\n     boot page %d", n);
             if (n == 0 && a.booting) vsx::print_to(file_, "  (auto boot)");
@@ -344,8 +344,8 @@ private:
         vsx::print_to(file_, "\n\n");
         int rom_total = 0;
         int ram_total = 0;
-        std::vector<const used_block*> blocks = static_list(program_memory);
-        for (const used_block* b : page_list(program_memory, 0)) blocks.push_back(b);
+        std::vector<const used_block*> blocks = static_list(memory_space::program);
+        for (const used_block* b : page_list(memory_space::program, 0)) blocks.push_back(b);
         for (const used_block* b : blocks) {
             if (!fixed_line_start(*b, "pm ", rom_total, ram_total)) continue;
             if (b->pages != 0) {
@@ -370,7 +370,7 @@ private:
         vsx::print_to(file_, "\n\n     dynamic data memory map:");
         vsx::print_to(file_, "\n");
         for (int n = 0; n < 8; ++n) {
-            std::vector<const used_block*> blocks = page_list(data_memory, n + 1);
+            std::vector<const used_block*> blocks = page_list(memory_space::data, n + 1);
             if (blocks.empty()) continue;
             vsx::print_to(file_, "\n");
             vsx::print_to(file_, "    ");
@@ -404,7 +404,7 @@ private:
         vsx::print_to(file_, "\n\n");
         int rom_total = 0;
         int ram_total = 0;
-        for (const used_block* b : static_list(data_memory)) {
+        for (const used_block* b : static_list(memory_space::data)) {
             if (!fixed_line_start(*b, "dm ", rom_total, ram_total)) continue;
             vsx::print_to(file_, "%s", kind_word(*b));
             if (b->pages != 0) {
@@ -415,7 +415,7 @@ private:
             block_name(*b);
             vsx::print_to(file_, "\n");
         }
-        for (const used_block* b : page_list(data_memory, 0)) {
+        for (const used_block* b : page_list(memory_space::data, 0)) {
             blanks(5);
             range(b->start, b->length);
             vsx::print_to(file_, " [%6ld.] dm ", static_cast<long>(b->length));

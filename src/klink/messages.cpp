@@ -1,122 +1,33 @@
 #include "klink/messages.hpp"
 
-#include <cstdio>
-
-#include "common/format.hpp"
-#include "common/program_exit.hpp"
-#include "klink/end_link.hpp"
-#include "klink/link_context.hpp"
+#include "common/message_catalogue.hpp"
 
 namespace klink {
 namespace {
 
-bool is_flag_char(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Formats one conversion (its whole text, "%04.4lX") with one argument.
-std::string convert(const std::string& conversion_text, char conversion, int longs, const message_arg* arg) {
-    if (!arg) return {};
-    switch (conversion) {
-    case 's':
-        if (!arg->is_text) return {};
-        return vsx::format_text(conversion_text.c_str(), arg->text.c_str());
-    case 'd':
-    case 'i':
-    case 'c':
-        if (arg->is_text) return {};
-        if (longs == 0) return vsx::format_text(conversion_text.c_str(), static_cast<int>(arg->number));
-        if (longs == 1) return vsx::format_text(conversion_text.c_str(), static_cast<long>(arg->number));
-        return vsx::format_text(conversion_text.c_str(), arg->number);
-    case 'x':
-    case 'X':
-    case 'u':
-    case 'o':
-        if (arg->is_text) return {};
-        if (longs == 0) return vsx::format_text(conversion_text.c_str(), static_cast<unsigned>(arg->number));
-        if (longs == 1) return vsx::format_text(conversion_text.c_str(), static_cast<unsigned long>(arg->number));
-        return vsx::format_text(conversion_text.c_str(), static_cast<unsigned long long>(arg->number));
-    default:
-        return {};
-    }
-}
-
-void print_line(link_context& ctx, severity level, const std::string& text) {
-    vsx::print_to(ctx.out, "klink: %s, %s", ctx.names.display.c_str(), text.c_str());
-    if (level == severity::fatal) {
-        ctx.link_error = true;
-        throw link_abort{};
-    }
-    if (!ctx.link_error && ctx.settings.map && ctx.map_file)
-        vsx::print_to(ctx.map_file.get(), "56XXlnk: %s, %s", ctx.names.display.c_str(), text.c_str());
-}
+// Every numbered text of the linker, the usage lines included.
+constexpr vsx::message_entry catalogue_entries[] = {
+#define VSX_MESSAGE(name, number, level, text) {number, text},
+#include "klink/messages.def"
+#undef VSX_MESSAGE
+};
 
 }  // namespace
 
-std::string format_message(std::string_view format, message_args args) {
-    std::string result;
-    const message_arg* next = args.begin();
-    auto take = [&]() -> const message_arg* { return next == args.end() ? nullptr : next++; };
-    std::size_t at = 0;
-    while (at < format.size()) {
-        char c = format[at];
-        if (c != '%') {
-            result += c;
-            ++at;
-            continue;
-        }
-        std::size_t begin = at++;
-        if (at < format.size() && format[at] == '%') {
-            result += '%';
-            ++at;
-            continue;
-        }
-        while (at < format.size() && is_flag_char(format[at])) ++at;
-        while (at < format.size() && is_digit(format[at])) ++at;
-        if (at < format.size() && format[at] == '.') {
-            ++at;
-            while (at < format.size() && is_digit(format[at])) ++at;
-        }
-        int longs = 0;
-        while (at < format.size() && format[at] == 'l') {
-            ++longs;
-            ++at;
-        }
-        if (at >= format.size()) break;
-        char conversion = format[at++];
-        std::string conversion_text(format.substr(begin, at - begin));
-        // Widths and precisions of the texts are small; keep any stray one harmless.
-        if (conversion_text.size() > 12) conversion_text = std::string("%") + (longs ? std::string(static_cast<std::size_t>(longs), 'l') : "") + conversion;
-        result += convert(conversion_text, conversion, longs, take());
+severity default_severity(msg id) {
+    switch (id) {
+#define VSX_MESSAGE(name, number, level, text) \
+    case msg::name:                            \
+        return severity::level;
+#include "klink/messages.def"
+#undef VSX_MESSAGE
     }
-    return result;
+    return severity::warning;
 }
 
-void report(link_context& ctx, severity level, unsigned id, message_args args) {
-    print_line(ctx, level, format_message(message_text(id), args));
-}
-
-void report_text(link_context& ctx, severity level, std::string_view format, message_args args) {
-    print_line(ctx, level, format_message(format, args));
-}
-
-void stop_program(link_context& ctx, const std::string& text) {
-    std::fflush(ctx.out);
-    std::fputs(text.c_str(), ctx.err);
-    throw vsx::program_exit{-1};
-}
-
-void stop_with_too_many_files(link_context& ctx, std::size_t limit) {
-    stop_program(ctx, vsx::format_text("FATAL ERROR - too many files to link; max = %d per group\n",
-                                       static_cast<int>(limit)));
-}
-
-void internal_error(link_context& ctx, std::string_view detail) {
-    report(ctx, severity::information, 67);
-    vsx::print_to(ctx.out, "\nlnk: %s, s/w error:", ctx.names.display.c_str());
-    std::fwrite(detail.data(), 1, detail.size(), ctx.out);
-    std::fflush(ctx.out);
-    remove_link_outputs(ctx);
-    throw vsx::program_exit{2};
+std::string message_text(msg id) {
+    static const vsx::message_catalogue catalogue(catalogue_entries);
+    return catalogue.message_text(static_cast<unsigned>(id)).value_or(std::string());
 }
 
 }  // namespace klink

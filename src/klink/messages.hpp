@@ -1,62 +1,25 @@
 #pragma once
 
-#include <cstddef>
-#include <initializer_list>
 #include <string>
-#include <string_view>
-#include <type_traits>
 
 namespace klink {
 
-struct link_context;
+// information and warning only print; fatal ends the link. usage marks the
+// lines of the -h summary, which are printed bare.
+enum class severity { information = 0, warning = 1, fatal = 2, usage = 3 };
 
-// 0 and 1 only print; 2 is fatal: it ends the link.
-enum class severity { information = 0, warning = 1, fatal = 2 };
-
-// One argument of a message text: a number or a string.
-struct message_arg {
-    template <typename integer, std::enable_if_t<std::is_integral_v<integer>, int> = 0>
-    message_arg(integer value) : is_text(false), number(static_cast<long long>(value)) {}
-    message_arg(std::string_view value) : is_text(true), text(value) {}
-    message_arg(const std::string& value) : is_text(true), text(value) {}
-    message_arg(const char* value) : is_text(true), text(value ? value : "") {}
-
-    bool is_text;
-    long long number = 0;
-    std::string text;
+// The linker's catalogued messages, named; the value is the catalogue number.
+enum class msg : unsigned {
+#define VSX_MESSAGE(name, number, level, text) name = number,
+#include "klink/messages.def"
+#undef VSX_MESSAGE
 };
 
-using message_args = std::initializer_list<message_arg>;
+// The severity a message is reported at unless the call names another.
+severity default_severity(msg id);
 
-// Thrown by a fatal message (and by phases that find link_error set where the
-// link must end); the driver catches it and runs end_link.
-struct link_abort {};
-
-// The catalogued text of a message number with its line end; empty for a
-// number the catalogue does not hold.
-std::string message_text(unsigned id);
-
-// Expands a printf-style format with its arguments, conversion by
-// conversion: an argument of the wrong kind, or a missing one, prints
-// nothing, so a text can never read what it was not given.
-std::string format_message(std::string_view format, message_args args);
-
-// The message line "klink: <display name>, <text>" on the link's output,
-// copied into the open map file while the link has no error; a fatal
-// message sets link_error and throws link_abort.
-void report(link_context& ctx, severity level, unsigned id, message_args args = {});
-
-// The same for the few texts of the linker that have no catalogue number.
-void report_text(link_context& ctx, severity level, std::string_view format, message_args args = {});
-
-// A stop that skips the end of the link: the text on the error stream, after
-// what the output holds so far, and exit status -1.
-[[noreturn]] void stop_program(link_context& ctx, const std::string& text);
-
-// The stop for a file list that already holds its limit of files.
-[[noreturn]] void stop_with_too_many_files(link_context& ctx, std::size_t limit);
-
-// A fault of the linker itself: message 67, the detail, exit status 2.
-[[noreturn]] void internal_error(link_context& ctx, std::string_view detail);
+// The catalogued text of a message with its line end; empty for a number
+// the catalogue does not hold.
+std::string message_text(msg id);
 
 }  // namespace klink

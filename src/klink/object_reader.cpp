@@ -3,9 +3,9 @@
 #include "common/name_rules.hpp"
 #include "klink/architecture.hpp"
 #include "klink/exe_inputs.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 #include "klink/text_input.hpp"
 
@@ -81,12 +81,12 @@ public:
     explicit object_reader(link_context& ctx) : ctx_(ctx), stream_(ctx, ".obj") {}
 
     void run() {
-        file_handle relocation;
+        vsx::file_handle relocation;
         if (ctx_.settings.relocation_file) {
             std::string name = ctx_.settings.relocation_base + ".obj";
             remove_file(name);
             relocation.reset(std::fopen(name.c_str(), "w"));
-            if (!relocation) report(ctx_, severity::fatal, 102, {name});
+            if (!relocation) report(ctx_, msg::cannot_open_relocation_input, {name});
         }
         if (!ctx_.overlay_set.list.empty()) {
             stream_.overlay_step = [this](index overlay, bool begin) {
@@ -103,7 +103,7 @@ public:
             }
             if (type == 'm') module_record(line);
             else if (type == 'd') declaration_record(line);
-            else if (type == 'z') report(ctx_, severity::fatal, 19, {current_module_name()});
+            else if (type == 'z') report(ctx_, msg::module_has_errors, {current_module_name()});
         }
     }
 
@@ -161,7 +161,7 @@ private:
         }
         if (name.empty()) return;
         make_symbol(ctx_, name,
-                    symbol_fields{.kind = symbol_kind::module, .memory = program_memory, .address = module_.address,
+                    symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program, .address = module_.address,
                                   .length = -1, .rom = module_.rom, .pages = module_.pages});
     }
 
@@ -177,7 +177,7 @@ private:
         std::uint8_t pages = module_.pages;
         if (ctx_.arch().booting && module_.address > 0x7FF) pages = 0;
         make_alc(ctx_, alc_fields{.type = alc_type::module_code, .segment_name = module_.segment_name,
-                                  .address = module_.address, .length = module_.length, .memory = program_memory,
+                                  .address = module_.address, .length = module_.length, .memory = memory_space::program,
                                   .rom = module_.rom, .pages = pages, .is_static = module_.is_static});
     }
 
@@ -211,14 +211,14 @@ private:
         index module = current_module();
         bool rom = module != none && ctx_.tables.symbols[module].rom;
         make_symbol(ctx_, name,
-                    symbol_fields{.kind = symbol_kind::label, .memory = program_memory, .address = -1, .length = 0,
+                    symbol_fields{.kind = symbol_kind::label, .memory = memory_space::program, .address = -1, .length = 0,
                                   .offset = offset, .rom = rom, .pages = pages});
     }
 
     void port_record(const std::string& line, std::uint8_t pages) {
         for (const std::string& name : names_from(line, 4)) {
             const segment* seg = find_segment(ctx_, name);
-            int memory = seg && seg->memory == program_memory ? program_memory : data_memory;
+            memory_space memory = seg && seg->memory == memory_space::program ? memory_space::program : memory_space::data;
             make_symbol(ctx_, name,
                         symbol_fields{.kind = symbol_kind::port, .memory = memory, .address = -1, .length = 1,
                                       .pages = pages});
@@ -228,7 +228,7 @@ private:
     }
 
     void variables_record(const std::string& line, std::uint8_t pages) {
-        int memory = data_memory;
+        memory_space memory = memory_space::data;
         bool is_static = false;
         bool circular = false;
         bool rom = false;
@@ -237,8 +237,8 @@ private:
         std::size_t i = 4;
         read_flag_fields(line, i, [&](char field) {
             switch (field) {
-            case 'p': memory = program_memory; break;
-            case 'd': memory = data_memory; break;
+            case 'p': memory = memory_space::program; break;
+            case 'd': memory = memory_space::data; break;
             case 't': is_static = true; break;
             case 'n': segment_name = segment_field(line, i); break;
             case 'c': circular = true; break;
@@ -279,7 +279,7 @@ private:
                     int n = 1;
                     while (n < 32 && (std::int64_t{1} << n) < v.size) ++n;
                     if (address & ((std::int64_t{1} << n) - 1))
-                        report(ctx_, severity::fatal, 18, {v.name, address});
+                        report(ctx_, msg::bad_circular_address, {v.name, address});
                     circular = false;
                 }
             }
@@ -336,7 +336,7 @@ void record_stream::open_file(const std::string& name) {
     file_name_ = vsx::strip_known_extension(name) + extension_;
     file_.reset(std::fopen(file_name_.c_str(), "rb"));
     if (!file_) open_in_name_case(name);
-    if (!file_) report(ctx_, severity::fatal, 64, {file_name_});
+    if (!file_) report(ctx_, msg::cannot_open_code_file, {file_name_});
 }
 
 bool record_stream::open_overlay_next() {
@@ -396,7 +396,7 @@ int record_stream::next_record() {
         int c = 0;
         while ((c = std::fgetc(file_.get())) != EOF && c != '\n') {
             line_ += static_cast<char>(c);
-            if (line_.size() >= line_limit) report(ctx_, severity::fatal, 65, {file_name_});
+            if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
         }
         if (c == EOF && line_.empty()) {
             file_.reset();

@@ -46,7 +46,7 @@ private:
     std::string extension_;
     std::string line_;
     std::string file_name_;
-    file_handle file_;
+    vsx::file_handle file_;
     std::size_t next_file_ = 0;
     std::size_t position_ = 0;
     std::size_t overlay_ = 0;

@@ -12,9 +12,8 @@
 #include "klink/exe_inputs.hpp"
 #include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
-#include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -25,6 +24,9 @@ constexpr std::size_t flag_compare_length = 80;
 constexpr std::size_t max_name_length = 256;
 constexpr std::size_t max_list_name = 255;
 constexpr std::size_t max_checksum_type = 32;
+// The -e value fills a name of 128 characters; the base leaves room for the extension.
+constexpr int max_target_length = 128;
+constexpr int max_target_base = 123;
 
 std::string lowered(std::string_view word) {
     std::string text(word.substr(0, flag_compare_length));
@@ -130,12 +132,15 @@ void print_usage(link_context& ctx) {
                   " [-e target] [-a arch] [-user library] [-dir path] [-ovlload type]\n [-dmovlay # | -pmovlay #]"
                   " [-lib -g -rom -dryrun -old -x -p -gcc]\n [f1.exe f2.exe ... fn.exe]) | ( -group file) | ( @file)\n",
                   ctx.program_name.c_str());
-    auto lines = [&](std::initializer_list<unsigned> ids) {
-        for (unsigned id : ids) std::fputs(format_message(message_text(id), {}).c_str(), ctx.out);
-    };
-    lines({83, 84, 85, 86, 88, 89, 90, 92, 94, 95, 96, 97, 112, 105, 144, 145, 146});
+    print_usage_lines(ctx, {msg::usage_list_file, msg::usage_target, msg::usage_architecture,
+                            msg::usage_user_library, msg::usage_directory, msg::usage_standard_library,
+                            msg::usage_symbol_table, msg::usage_rom, msg::usage_dry_run, msg::usage_old_symbols,
+                            msg::usage_map, msg::usage_paging, msg::usage_gcc, msg::usage_group,
+                            msg::usage_pm_overlay_page, msg::usage_dm_overlay_page, msg::usage_executable_input});
     std::fputs(" @file        :  file contains linker command, one option or file or overlay spec per line\n", ctx.out);
-    lines({106, 107, 108, 109, 110, 129, 130, 143});
+    print_usage_lines(ctx, {msg::usage_overlay_files, msg::usage_overlay_region, msg::usage_overlay_segment,
+                            msg::usage_overlay_memory, msg::usage_overlay_load_type, msg::usage_overlay_default_load,
+                            msg::usage_overlay_checksum, msg::usage_overlay_file});
 }
 
 void read_flags(link_context& ctx, option_words& words) {
@@ -152,15 +157,16 @@ void read_flags(link_context& ctx, option_words& words) {
     }
     words.flag("-b");  // accepted; nothing in the link depends on it
     if (words.flag("-x")) s.map = true;
+    if (words.flag("--memory-usage")) s.memory_usage = true;
     if (words.flag("-pmstack")) {
         s.pm_stack = true;
-        report(ctx, severity::warning, 147, {"-pmstack"});
+        report(ctx, msg::obsolete_switch, {"-pmstack"});
     }
     if (words.flag("-rom")) s.rom = true;
     if (words.flag("-meither")) s.either = true;
     if (words.flag("-c")) {
         s.c_run_time = true;
-        report(ctx, severity::warning, 147, {"-c"});
+        report(ctx, msg::obsolete_switch, {"-c"});
     }
     if (words.flag("-w")) s.quiet_external = true;
     if (words.flag("-oldext")) s.old_extensions = true;
@@ -189,13 +195,15 @@ void derive_names(link_context& ctx, const std::optional<valued_option>& target)
     n.executable = "563x.exe";
     if (target && target->value) {
         value = *target->value;
-        if (value.size() >= 128) report(ctx, severity::fatal, 139, {128, value});
+        if (value.size() >= static_cast<std::size_t>(max_target_length))
+            report(ctx, msg::file_name_too_long, {max_target_length, value});
         std::size_t dot = value.rfind('.');
         bool has_exe = dot != std::string::npos &&
                        (value.compare(dot, 4, ".exe") == 0 || value.compare(dot, 4, ".EXE") == 0);
         base = has_exe ? value.substr(0, dot) : value;
         n.executable = has_exe ? value : value + ".exe";
-        if (base.size() > 123) report(ctx, severity::fatal, 139, {123, base});
+        if (base.size() > static_cast<std::size_t>(max_target_base))
+            report(ctx, msg::file_name_too_long, {max_target_base, base});
     }
     n.map = base + ".map";
     n.symbol = base + ".sym";
@@ -204,17 +212,17 @@ void derive_names(link_context& ctx, const std::optional<valued_option>& target)
 }
 
 void add_file(link_context& ctx, std::string name, std::uint32_t boot_pages) {
-    if (ctx.file_table.size() >= max_files) report(ctx, severity::fatal, 10, {static_cast<int>(max_files)});
+    if (ctx.file_table.size() >= max_files) report(ctx, msg::too_many_files, {static_cast<int>(max_files)});
     ctx.file_table.push_back(file_entry{std::move(name), boot_pages});
 }
 
 void read_list_file(link_context& ctx, const std::string& list_name) {
     std::ifstream in(list_name, std::ios::binary);
-    if (!in) report(ctx, severity::fatal, 8, {list_name});
+    if (!in) report(ctx, msg::cannot_open_list_file, {list_name});
     std::string line;
     while (std::getline(in, line)) {
         if (ctx.file_table.size() >= max_files)
-            report(ctx, severity::fatal, 9, {list_name, static_cast<int>(max_files)});
+            report(ctx, msg::too_many_listed_files, {list_name, static_cast<int>(max_files)});
         list_line entry = parse_list_line(line);
         if (!entry.name) break;
         std::uint32_t pages = 0;
@@ -235,7 +243,7 @@ void take_command_line_files(link_context& ctx, const option_words& words, std::
     std::size_t specifications = 0;
     for (std::size_t i = 0; i < window; ++i) {
         if (!is_overlay_specification(all[i])) continue;
-        ctx.overlays.specifications.push_back(all[i]);
+        ovl_check_argument(ctx, all[i]);
         ++specifications;
     }
     std::size_t taken = exe_count + specifications;
@@ -243,8 +251,8 @@ void take_command_line_files(link_context& ctx, const option_words& words, std::
 
     std::size_t lowest = words.lowest_position();
     if (lowest <= remaining) {
-        report(ctx, severity::warning, 132);
-        report(ctx, severity::warning, 134,
+        report(ctx, msg::malformed_command);
+        report(ctx, msg::file_names_ignored,
                {static_cast<long long>(remaining - (lowest - 1)), static_cast<long long>(lowest - 1)});
         remaining = lowest - 1;
     }
@@ -253,15 +261,15 @@ void take_command_line_files(link_context& ctx, const option_words& words, std::
     for (std::size_t i = 0; i < remaining; ++i) {
         const std::string& word = all[i];
         if (word.empty()) {
-            report(ctx, severity::warning, 131);
+            report(ctx, msg::empty_file_name);
             continue;
         }
-        if (word.size() > max_name_length) report(ctx, severity::fatal, 139, {static_cast<int>(max_name_length), word});
+        if (word.size() > max_name_length) report(ctx, msg::file_name_too_long, {static_cast<int>(max_name_length), word});
         add_file(ctx, word, 0);
         ++stored;
     }
     if (stored < remaining)
-        report(ctx, severity::warning, 134,
+        report(ctx, msg::file_names_ignored,
                {static_cast<long long>(remaining - stored), static_cast<long long>(stored)});
 }
 
@@ -299,6 +307,8 @@ list_line parse_list_line(std::string_view raw) {
 void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     ctx.settings = link_settings{};
     ctx.names = link_names{};
+    ctx.overlay_set = overlay_tables{};
+    ctx.overlay_outputs.clear();
     if (!args.empty()) ctx.program_name = args[0];
     option_words words(args);
 
@@ -307,45 +317,44 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     derive_names(ctx, target);
 
     if (words.words().empty()) {
-        report(ctx, severity::warning, 137);
-        report(ctx, severity::fatal, 138);
+        report(ctx, msg::needs_file_argument);
+        report(ctx, msg::see_usage);
     }
 
     // The word that carries the -e value names the output, never an input.
     std::size_t skip_word = target ? target->value_word : static_cast<std::size_t>(-1);
     std::size_t exe_count = collect_exe_inputs(ctx, words.words(), skip_word);
 
-    remove_file(ctx.names.symbol);
-
     std::optional<valued_option> arch = words.valued("-a");
     if (arch && arch->value)
         ctx.names.architecture = arch->value->find(".ach") != std::string::npos ? *arch->value : *arch->value + ".ach";
     else
         ctx.names.architecture = "563x.ach";
-    if (auto load_type = words.valued("-ovlload"); load_type && load_type->value)
-        ctx.overlays.default_load_type = load_type->value;
+    // The overlay options, before the library path: -ovlload first, so that
+    // its load type applies to every overlay; then each definition file.
+    if (auto load_type = words.valued("-ovlload"); load_type && load_type->value) ovl_load_type(ctx, *load_type->value);
     if (auto page = words.valued("-pmovlay"); page && page->value) {
-        ctx.settings.overlay_page_kind = 1;
+        ctx.settings.page_kind = overlay_page_kind::pm;
         ctx.settings.overlay_page = std::strtol(page->value->c_str(), nullptr, 10);
     }
     if (auto page = words.valued("-dmovlay"); page && page->value) {
-        ctx.settings.overlay_page_kind = 2;
+        ctx.settings.page_kind = overlay_page_kind::dm;
         ctx.settings.overlay_page = std::strtol(page->value->c_str(), nullptr, 10);
     }
     if (auto files = words.list("-ovfile")) {
-        if (files->empty()) report(ctx, severity::fatal, 141, {"-ovfile"});
-        for (std::string& file : *files) ctx.overlays.definition_files.push_back(std::move(file));
+        if (files->empty()) report(ctx, msg::switch_needs_argument, {"-ovfile"});
+        for (const std::string& file : *files) ovl_def_file(ctx, file);
     }
 
     set_library_search_path(ctx);
     if (auto dir = words.valued("-dir"); dir && dir->value) ctx.lib_search_path += *dir->value;
     if (auto libraries = words.list("-user")) {
-        if (libraries->empty()) report(ctx, severity::fatal, 141, {"-user"});
+        if (libraries->empty()) report(ctx, msg::switch_needs_argument, {"-user"});
         add_user_libraries(ctx, *libraries);
     }
     if (auto heap = words.valued("-s")) {
         if (heap->value) ctx.settings.heap_size = std::strtol(heap->value->c_str(), nullptr, 0);
-        report(ctx, severity::warning, 147, {"-s"});
+        report(ctx, msg::obsolete_switch, {"-s"});
     }
 
     if (auto list = words.valued("-i"))
@@ -353,12 +362,6 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
     else
         take_command_line_files(ctx, words, exe_count);
 
-    if (ctx.settings.map) {
-        ctx.map_file.reset(std::fopen(ctx.names.map.c_str(), "w"));
-        if (!ctx.map_file) report(ctx, severity::fatal, 7, {ctx.names.map});
-    }
-
-    open_library_files(ctx);
 }
 
 }  // namespace klink

@@ -11,7 +11,8 @@ namespace klink {
 struct link_context;
 
 // Reads the command line of a single-mode link (the program name first)
-// into the context: settings, names, object files, libraries.
+// into the context: settings, names, object files, the libraries to look
+// for. It reads the list files it is given and writes no file.
 void parse_options(link_context& ctx, const std::vector<std::string>& args);
 
 // One line of a -i list: the file name, or nothing when the line ends the

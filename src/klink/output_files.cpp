@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/temp_file.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 
@@ -29,8 +29,8 @@ temp_fault open_temp_output(temp_output& temp) {
 }
 
 void warn_temp_fault(link_context& ctx, temp_fault fault, const temp_output& temp) {
-    if (fault == temp_fault::no_name) report(ctx, severity::warning, 22);
-    else report(ctx, severity::warning, 3, {temp.name});
+    if (fault == temp_fault::no_name) report(ctx, severity::warning, msg::no_temporary_name);
+    else report(ctx, msg::cannot_create_file, {temp.name});
 }
 
 bool copy_over(const std::string& temp_name, const std::string& target) {

@@ -13,7 +13,7 @@ void remove_file(const std::string& name);
 // replaces.
 struct temp_output {
     std::string name;
-    file_handle file;
+    vsx::file_handle file;
 };
 
 enum class temp_fault {

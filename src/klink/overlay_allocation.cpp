@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/overlay_parts.hpp"
 #include "klink/overlays.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -66,7 +66,7 @@ public:
                                     {"ovl_map_fit", start, end});
                     continue;
                 }
-                if (ctx_.arch().booting && block.is_static && block.memory == program_memory)
+                if (ctx_.arch().booting && block.is_static && block.memory == memory_space::program)
                     start = std::max(start, ctx_.carried.static_floor);
                 if (block.length <= end - start + 1) {
                     commit(b, n, start);
@@ -157,7 +157,7 @@ void allocate_overlays(link_context& ctx) {
         ctx.overlay_outputs.push_back(overlay_output{.number = o.number, .image_name = o.image_name,
                                                      .symbol_name = o.symbol_name,
                                                      .file_list_name = o.file_list_name,
-                                                     .program_memory = r->memory != data_memory, .files = o.files});
+                                                     .program_memory = r->memory != memory_space::data, .files = o.files});
     }
 }
 

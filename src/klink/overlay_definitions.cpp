@@ -5,8 +5,8 @@
 
 #include "common/format.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/overlay_parts.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -44,11 +44,11 @@ bool parse_number(std::string_view text, long& value, std::size_t* used) {
 
 void set_load_type(overlay_record& o, std::string_view word) {
     std::string type = upper(word.substr(0, name_limit));
-    if (type == "HOST") o.load_type = 2;
-    else if (type == "BYTE") o.load_type = 1;
-    else if (type == "SPORT") o.load_type = 3;
+    if (type == "HOST") o.load_type = overlay_load::host;
+    else if (type == "BYTE") o.load_type = overlay_load::byte;
+    else if (type == "SPORT") o.load_type = overlay_load::sport;
     else {
-        o.load_type = 4;
+        o.load_type = overlay_load::segment;
         o.load_segment = type;
     }
 }
@@ -69,21 +69,21 @@ void set_region_memory(link_context& ctx, index region, std::string_view value, 
     if (region == none) return;
     overlay_region& r = ctx.overlay_set.regions[region];
     char c = value.empty() ? '\0' : value[0];
-    int memory = c == 'P' || c == 'p' ? program_memory : c == 'D' || c == 'd' ? data_memory : 0;
-    if (memory == 0) {
+    memory_space memory = c == 'P' || c == 'p' ? memory_space::program : c == 'D' || c == 'd' ? memory_space::data : memory_space::unknown;
+    if (memory == memory_space::unknown) {
         report_text(ctx, severity::warning, "Function: %s - parse error memory type ignored\n", {function});
         return;
     }
-    if (r.memory != 0 && r.memory != memory)
+    if (r.memory != memory_space::unknown && r.memory != memory)
         report_text(ctx, severity::fatal, "Function: %s - detected conflict in overlay mem type specs\n", {function});
     r.memory = memory;
 }
 
 void ovl_load_type(link_context& ctx, const std::string& value) {
     std::string type = upper(value);
-    if (type.starts_with("BYTE")) ctx.overlay_set.default_load_type = 1;
-    else if (type.starts_with("HOST")) ctx.overlay_set.default_load_type = 2;
-    else if (type.starts_with("SPORT")) ctx.overlay_set.default_load_type = 3;
+    if (type.starts_with("BYTE")) ctx.overlay_set.default_load_type = overlay_load::byte;
+    else if (type.starts_with("HOST")) ctx.overlay_set.default_load_type = overlay_load::host;
+    else if (type.starts_with("SPORT")) ctx.overlay_set.default_load_type = overlay_load::sport;
     else {
         vsx::print_to(ctx.out, "Warning: cannot determine overlay load type from '-ovlload %s'\n", value.c_str());
         vsx::print_to(ctx.out, "\tValid Types are 'byte', 'host', 'sport'\n");
@@ -151,8 +151,8 @@ void ovl_check_argument(link_context& ctx, const std::string& word) {
 
 // One overlay per file: "-r", "-s", "-m" and "-l" lines and object file names.
 void ovl_def_file(link_context& ctx, const std::string& name) {
-    file_handle file(std::fopen(name.c_str(), "r"));
-    if (!file) report(ctx, severity::fatal, 63, {name});
+    vsx::file_handle file(std::fopen(name.c_str(), "r"));
+    if (!file) report(ctx, msg::cannot_open_file, {name});
     index o = ovl_create(ctx);
     index region = none;
     std::string piece;
@@ -188,12 +188,12 @@ void ovl_def_file(link_context& ctx, const std::string& name) {
         case 's':
         case 'S':
             // Without a region yet there is nothing to give the segment to.
-            if (region == none) report(ctx, severity::warning, 140, {unrecognised});
+            if (region == none) report(ctx, msg::unrecognised_option, {unrecognised});
             else set_region_segment(ctx, ctx.overlay_set.list[o], region, value);
             break;
         case 'm':
         case 'M':
-            if (region == none) report(ctx, severity::warning, 140, {unrecognised});
+            if (region == none) report(ctx, msg::unrecognised_option, {unrecognised});
             else set_region_memory(ctx, region, value, "ovl_def_file");
             break;
         case 'l':
@@ -203,7 +203,7 @@ void ovl_def_file(link_context& ctx, const std::string& name) {
             set_load_type(ctx.overlay_set.list[o], value.substr(0, end));
             break;
         }
-        default: report(ctx, severity::warning, 140, {unrecognised}); break;
+        default: report(ctx, msg::unrecognised_option, {unrecognised}); break;
         }
     }
 }

@@ -26,7 +26,7 @@ overlay_region* region_of(link_context& ctx, const overlay_record& o);
 
 // The first segment of a name (and of the memory, when not 0); none when
 // there is no such segment.
-index find_seg(link_context& ctx, const std::string& name, int memory);
+index find_seg(link_context& ctx, const std::string& name, memory_space memory);
 
 void ov_regions_segments(link_context& ctx);
 
@@ -42,11 +42,6 @@ void set_region_segment(link_context& ctx, const overlay_record& o, index region
 
 // The region's memory from "P" or "D"; function is the caller named in the messages.
 void set_region_memory(link_context& ctx, index region, std::string_view value, const char* function);
-
-// The overlays and definition files of the command line.
-void ovl_check_argument(link_context& ctx, const std::string& word);
-void ovl_def_file(link_context& ctx, const std::string& name);
-void ovl_load_type(link_context& ctx, const std::string& value);
 
 void write_split_commands(link_context& ctx);
 

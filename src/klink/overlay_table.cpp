@@ -2,10 +2,10 @@
 #include "klink/image_stream.hpp"
 #include "klink/init_records.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlay_parts.hpp"
 #include "klink/overlays.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -27,7 +27,7 @@ void ovl_open_image(link_context& ctx, image_pass& pass, image_stream& image, in
     overlay_record& o = ctx.overlay_set.list[overlay];
     image.name = o.image_name;
     image.file.reset(std::fopen(image.name.c_str(), data_pass ? "a" : "w"));
-    if (!image.file) report(ctx, severity::fatal, 58, {image.name});
+    if (!image.file) report(ctx, msg::cannot_create_executable, {image.name});
     o.image_made = true;
     image.block_open = false;
     image.block_start = 0;
@@ -67,7 +67,7 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
     if (set.table_module == none || set.count_symbol == none || set.table_symbol == none) return;
     pass.module = set.table_module;
     pass.page = 0;
-    file_handle text(std::fopen("ovltbl.int", "w"));
+    vsx::file_handle text(std::fopen("ovltbl.int", "w"));
     if (text) vsx::print_to(text.get(), "Generating Overlay Table..\n");
     else report_text(ctx, severity::warning, "Could not open ovltbl.int\n");
 
@@ -81,7 +81,7 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
         if (record.size() + table_entry_room >= table_record_limit) break;
         const overlay_region* r = region_of(ctx, o);
         std::int64_t address = r ? r->address : -1;
-        bool in_dm = r && r->memory == data_memory;
+        bool in_dm = r && r->memory == memory_space::data;
         if (text) {
             vsx::print_to(text.get(), "Overlay %d\n", o.number);
             vsx::print_to(text.get(), "\tAddress %.4x\n", word16(address));

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/overlay_parts.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace klink {
@@ -80,16 +80,16 @@ overlay_region* region_of(link_context& ctx, const overlay_record& o) {
     return nullptr;
 }
 
-index find_seg(link_context& ctx, const std::string& name, int memory) {
+index find_seg(link_context& ctx, const std::string& name, memory_space memory) {
     if (ctx.segments.empty())
         report_text(ctx, severity::fatal, "Function %s: segments unknown; cannot continue\n", {"find_seg"});
     std::string wanted = name.substr(0, name_limit);
     for (index s = 0; s < ctx.segments.size(); ++s) {
         const segment& seg = ctx.segments[s];
         if (seg.name != wanted) continue;
-        if (memory != 0 && seg.memory != memory) {
+        if (memory != memory_space::unknown && seg.memory != memory) {
             report_text(ctx, severity::warning, "Function %s: arg mem type %d conflicts with segment %s\n",
-                        {"find_seg", memory, wanted});
+                        {"find_seg", static_cast<int>(memory), wanted});
             continue;
         }
         return s;
@@ -108,36 +108,31 @@ void ov_regions_segments(link_context& ctx) {
                 r.segment_name.clear();
             } else {
                 r.segment = s;
-                int memory = ctx.segments[s].memory;
-                if (r.memory == 0) r.memory = memory;
+                memory_space memory = ctx.segments[s].memory;
+                if (r.memory == memory_space::unknown) r.memory = memory;
                 if (r.memory != memory)
                     report_text(ctx, severity::fatal,
                                 "Function: %s - Conflict between segment and memory type for overlay region\n",
                                 {"ov_regions_segments"});
             }
         }
-        if (r.memory == 0) {
-            r.memory = program_memory;
+        if (r.memory == memory_space::unknown) {
+            r.memory = memory_space::program;
             report_text(ctx, severity::warning, "Func %s: No segment or mem type for region %d: using PM\n",
                         {"ov_regions_segments", r.number});
         }
     }
 }
 
-void match_overlay_regions(link_context& ctx) {
-    ctx.overlay_set = overlay_tables{};
-    ctx.overlay_outputs.clear();
-    if (ctx.overlays.default_load_type) ovl_load_type(ctx, *ctx.overlays.default_load_type);
-    for (const std::string& word : ctx.overlays.specifications) ovl_check_argument(ctx, word);
-    for (const std::string& name : ctx.overlays.definition_files) ovl_def_file(ctx, name);
-    ov_regions_segments(ctx);
-}
+bool overlays_in_use(const link_context& ctx) { return !ctx.overlay_set.list.empty(); }
+
+void match_overlay_regions(link_context& ctx) { ov_regions_segments(ctx); }
 
 namespace {
 
-int region_memory(link_context& ctx, const overlay_record& o) {
+memory_space region_memory(link_context& ctx, const overlay_record& o) {
     const overlay_region* r = region_of(ctx, o);
-    return r && r->memory != 0 ? r->memory : program_memory;
+    return r && r->memory != memory_space::unknown ? r->memory : memory_space::program;
 }
 
 // Takes the blocks made since first out of a placement list, noting which
@@ -160,9 +155,9 @@ void ovl_begin_objects(link_context& ctx, index overlay) {
     o.resident_circular.clear();
     o.length = 0;
     o.maximum_size = 0;
-    int memory = region_memory(ctx, o);
+    memory_space memory = region_memory(ctx, o);
     std::string number = std::to_string(o.number);
-    make_symbol(ctx, "OVERLAY_" + number + "_DATA", symbol_fields{.kind = symbol_kind::module, .memory = program_memory});
+    make_symbol(ctx, "OVERLAY_" + number + "_DATA", symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program});
     ctx.overlay_set.first_block = ctx.tables.allocations.size();
     make_symbol(ctx, "_OVERLAY_" + number + "_ID",
                 symbol_fields{.kind = symbol_kind::variable, .memory = memory, .length = 1});
@@ -214,7 +209,7 @@ void ovl_end_objects(link_context& ctx, index overlay) {
                                 {wanted, name});
             }
         if (r->segment == none) {
-            index s = find_seg(ctx, wanted, 0);
+            index s = find_seg(ctx, wanted, memory_space::unknown);
             r->segment_name = wanted;
             if (s != none) {
                 r->segment = s;
@@ -240,7 +235,7 @@ namespace {
 
 bool needs_table(const link_context& ctx) {
     for (const overlay_record& o : ctx.overlay_set.list)
-        if (o.load_type == 1 || o.load_type == 4) return true;
+        if (o.load_type == overlay_load::byte || o.load_type == overlay_load::segment) return true;
     return false;
 }
 
@@ -248,32 +243,32 @@ void make_region_symbols(link_context& ctx) {
     overlay_tables& set = ctx.overlay_set;
     for (overlay_region& r : set.regions) {
         std::string name = "TVN_OVL_REGION_" + std::to_string(r.number);
-        if (r.memory == data_memory) {
+        if (r.memory == memory_space::data) {
             r.module = make_symbol(ctx, name.substr(0, 28) + "_mod",
-                                   symbol_fields{.kind = symbol_kind::module, .memory = program_memory});
+                                   symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program});
             make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
             make_symbol(ctx, name,
-                        symbol_fields{.kind = symbol_kind::variable, .memory = data_memory, .length = r.length});
+                        symbol_fields{.kind = symbol_kind::variable, .memory = memory_space::data, .length = r.length});
             r.allocation = make_alc(ctx, alc_fields{.type = alc_type::variables, .segment_name = r.segment_name,
-                                                    .length = r.length, .memory = data_memory});
+                                                    .length = r.length, .memory = memory_space::data});
         } else {
             r.module = make_symbol(ctx, name,
-                                   symbol_fields{.kind = symbol_kind::module, .memory = program_memory,
+                                   symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program,
                                                  .length = r.length});
-            make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::label, .memory = program_memory, .length = 0});
+            make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::label, .memory = memory_space::program, .length = 0});
             r.allocation = make_alc(ctx, alc_fields{.type = alc_type::module_code, .segment_name = r.segment_name,
-                                                    .length = r.length, .memory = program_memory});
+                                                    .length = r.length, .memory = memory_space::program});
         }
     }
     set.table_module = set.table_symbol = set.count_symbol = none;
     if (!needs_table(ctx)) return;
     set.table_module = make_symbol(ctx, "OVERLAY_DATA_MODULE",
-                                   symbol_fields{.kind = symbol_kind::module, .memory = program_memory});
+                                   symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program});
     auto variable = [&](const char* name, std::int64_t length) {
         make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
         index symbol =
-            make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::variable, .memory = data_memory, .length = length});
-        make_alc(ctx, alc_fields{.type = alc_type::variables, .length = length, .memory = data_memory});
+            make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::variable, .memory = memory_space::data, .length = length});
+        make_alc(ctx, alc_fields{.type = alc_type::variables, .length = length, .memory = memory_space::data});
         return symbol;
     };
     set.count_symbol = variable("TVN_OVL_CNT", 1);

@@ -13,8 +13,17 @@ struct image_stream;
 // "(f1,f2,...):#[...]" or "file:#[...]", # a number.
 bool is_overlay_specification(std::string_view word);
 
-// Makes the overlays and regions parse_options asked for, then matches the
-// regions to segments once the architecture is loaded.
+// The overlay words of option parsing, each making its overlay (and its
+// region) at once: the default load type of -ovlload, a command-line
+// specification, a definition file of -ovfile.
+void ovl_load_type(link_context& ctx, const std::string& value);
+void ovl_check_argument(link_context& ctx, const std::string& word);
+void ovl_def_file(link_context& ctx, const std::string& name);
+
+// True once the link has an overlay.
+bool overlays_in_use(const link_context& ctx);
+
+// Matches the regions to the segments once the architecture is loaded.
 void match_overlay_regions(link_context& ctx);
 
 // The object pass: before an overlay's first file and after its last.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "klink/architecture.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace klink {
@@ -40,7 +40,7 @@ private:
     bool takes_part(const ALC& block, const pass& p) const {
         if (block.segment_name.empty() == p.named) return false;
         if (block.is_static != p.is_static) return false;
-        if (p.skip_static_pm && block.is_static && block.memory == program_memory) return false;
+        if (p.skip_static_pm && block.is_static && block.memory == memory_space::program) return false;
         if (p.page == 0) return block.pages == 0 && !(block.allocated & 0x100);
         std::uint32_t bit = std::uint32_t{1} << (p.page - 1);
         return (block.pages & bit) && !(block.allocated & bit);
@@ -63,7 +63,7 @@ private:
     }
 
     bool floor_applies(const ALC& block) const {
-        return ctx_.arch().booting && block.is_static && block.memory == program_memory;
+        return ctx_.arch().booting && block.is_static && block.memory == memory_space::program;
     }
 
     bounds segment_bounds(const segment& seg, const ALC& block) const {
@@ -170,7 +170,7 @@ private:
     }
 
     std::int64_t top_of(const ALC& block) const {
-        return block.memory == data_memory ? ctx_.dm_top : ctx_.pm_top;
+        return block.memory == memory_space::data ? ctx_.dm_top : ctx_.pm_top;
     }
 
     // The lowest multiple of the step where the block fits. Rather than
@@ -281,10 +281,10 @@ void reset_memory_lists(link_context& ctx) {
     // A paged processor's data memory ends where its architecture files say.
     ctx.pm_top = 0x7FFF;
     ctx.dm_top = ctx.arch().p_variant ? ctx.arch().data_memory_top : 0x3FFF;
-    for (int memory : {program_memory, data_memory}) {
+    for (memory_space memory : {memory_space::program, memory_space::data}) {
         memory_lists& m = ctx.lists_of(memory);
         m.nodes.clear();
-        std::int64_t top = memory == data_memory ? ctx.dm_top : ctx.pm_top;
+        std::int64_t top = memory == memory_space::data ? ctx.dm_top : ctx.pm_top;
         m.nodes.push_back(used_block{.start = -1, .length = 0, .next = 1});
         m.nodes.push_back(used_block{.start = top + 1, .length = 0, .next = none});
         m.in_use_head = 0;
@@ -320,32 +320,32 @@ void commit_block(link_context& ctx, index b, index node, int page) {
 
     const architecture_settings& a = ctx.arch();
     std::int64_t start = block.address[i];
-    if (a.booting && !block.is_static && block.memory == program_memory &&
-        is_internal_address(ctx, start, program_memory))
+    if (a.booting && !block.is_static && block.memory == memory_space::program &&
+        is_internal_address(ctx, start, memory_space::program))
         ctx.carried.static_floor = std::max(ctx.carried.static_floor, 8 * ((start + block.length) / 8 + 1));
     if (page > 0 && a.booting && !is_internal_address(ctx, start, block.memory) && !ctx.settings.quiet_external)
-        report(ctx, severity::information, 43, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
+        report(ctx, msg::placed_external, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
 }
 
 void explain_unplaced(link_context& ctx, index b, bool fixed, int page) {
     const ALC& block = ctx.tables.allocations[b];
     std::size_t i = static_cast<std::size_t>(page);
-    const char* memory = block.memory == program_memory ? "pm" : "dm";
+    const char* memory = block.memory == memory_space::program ? "pm" : "dm";
     const char* kind = block.rom ? "rom" : "ram";
-    report(ctx, severity::warning, 33, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
+    report(ctx, msg::cannot_place, {owner_name(ctx, block), module_name_of(ctx, block.owner)});
     if (!block.segment_seen)
-        report(ctx, severity::warning, block.rom ? 35 : 34, {memory});
+        report(ctx, block.rom ? msg::no_rom_available : msg::no_ram_available, {memory});
     else if (fixed)
-        report(ctx, severity::warning, 36, {block.address[i]});
+        report(ctx, msg::contention_at, {block.address[i]});
     else
-        report(ctx, severity::warning, 37, {memory, kind});
+        report(ctx, msg::not_enough_left, {memory, kind});
     if (block.segment_name.empty())
-        report(ctx, severity::warning, 38, {block.length, memory, kind});
+        report(ctx, msg::requires_words, {block.length, memory, kind});
     else
-        report(ctx, severity::warning, 39, {block.length, memory, kind, block.segment_name});
-    if (fixed) report(ctx, severity::warning, 40, {block.address[i]});
-    if (page > 0) report(ctx, severity::warning, 41, {page - 1});
-    report(ctx, severity::warning, 42, {ctx.arch().system_name, ctx.names.architecture});
+        report(ctx, msg::requires_words_of_segment, {block.length, memory, kind, block.segment_name});
+    if (fixed) report(ctx, msg::at_address, {block.address[i]});
+    if (page > 0) report(ctx, msg::for_boot_page, {page - 1});
+    report(ctx, msg::check_architecture, {ctx.arch().system_name, ctx.names.architecture});
     ctx.link_error = true;
 }
 

@@ -1,6 +1,6 @@
 #include "klink/reference_lookup.hpp"
 
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace klink {
@@ -19,14 +19,14 @@ bool has_any_address(const symbol_record& record) {
     return false;
 }
 
-const char* memory_words(int memory) { return memory == program_memory ? "program memory" : "data memory"; }
+const char* memory_words(memory_space memory) { return memory == memory_space::program ? "program memory" : "data memory"; }
 
 }  // namespace
 
 index find_module_symbol(link_context& ctx, index module, std::string_view name) {
     int bucket = hash_bucket(name);
     if (bucket < 0 || bucket >= static_cast<int>(hash_buckets))
-        report(ctx, severity::fatal, 136, {name, bucket, static_cast<int>(hash_buckets)});
+        report(ctx, msg::hash_out_of_range, {name, bucket, static_cast<int>(hash_buckets)});
     if (module == none || module >= ctx.tables.symbols.size()) return none;
     index slot = ctx.tables.symbols[module].module_slot;
     if (slot == none || slot >= ctx.tables.modules.size()) return none;
@@ -35,14 +35,14 @@ index find_module_symbol(link_context& ctx, index module, std::string_view name)
     return found == lists.member_by_name.end() ? none : found->second;
 }
 
-std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, int memory,
+std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, memory_space memory,
                               bool want_length, int page) {
     ctx.located_externally = false;
     index entry = find_module_symbol(ctx, module, name);
     if (const segment* seg = port_segment_named(ctx, name)) return seg->start;
     const std::string& module_name = module == none ? std::string() : ctx.tables.symbols[module].name;
     if (entry == none) {
-        report(ctx, severity::warning, 48, {name, module_name});
+        report(ctx, msg::missing_from_symbol_table, {name, module_name});
         ctx.link_error = true;
         return 0;
     }
@@ -53,21 +53,21 @@ std::int64_t lookup_reference(link_context& ctx, index module, std::string_view 
             ctx.located_externally = true;
             return 0;
         }
-        if (memory != -1 && memory != record.memory)
-            report(ctx, severity::warning, 49, {record.name, module_name, memory_words(memory)});
-        if (memory == program_memory && record.boot_pages == 0 && page != 0)
-            report(ctx, severity::warning, 50, {record.name, module_name, module_name, page - 1});
+        if (memory != memory_space::none && memory != record.memory)
+            report(ctx, msg::wrong_memory_use, {record.name, module_name, memory_words(memory)});
+        if (memory == memory_space::program && record.boot_pages == 0 && page != 0)
+            report(ctx, msg::referenced_outside_boot_page, {record.name, module_name, module_name, page - 1});
         return want_length ? record.length : address_for_page(ctx, entry, page, true);
     }
 
     index definition = record.definition;
     symbol_record& target = ctx.tables.symbols[definition];
     target.offset = -1;  // referenced from outside its module: the map shows it
-    if (memory == program_memory && record.boot_pages == 0 && page != 0)
-        report(ctx, severity::warning, 50, {record.name, module_name_of(ctx, definition), module_name, page - 1});
+    if (memory == memory_space::program && record.boot_pages == 0 && page != 0)
+        report(ctx, msg::referenced_outside_boot_page, {record.name, module_name_of(ctx, definition), module_name, page - 1});
     bool kind_fits = target.kind == kind || (kind == symbol_kind::variable && target.kind == symbol_kind::port);
-    if (memory != -1 && (target.memory != memory || !kind_fits)) {
-        report(ctx, severity::warning, 51, {target.name, module_name_of(ctx, definition), module_name});
+    if (memory != memory_space::none && (target.memory != memory || !kind_fits)) {
+        report(ctx, msg::inconsistent_declaration, {target.name, module_name_of(ctx, definition), module_name});
         ctx.link_error = true;
         return 0;
     }
@@ -84,7 +84,7 @@ std::int64_t address_for_page(link_context& ctx, index symbol, int page, bool wa
         if (warn) {
             for (int later = i + 1; later < page_count; ++later) {
                 if (record.address[static_cast<std::size_t>(later)] < 0) continue;
-                report(ctx, severity::warning, page == 0 ? 45 : 44, {record.name, module_name_of(ctx, symbol), page - 1});
+                report(ctx, page == 0 ? msg::bootable_referenced_unbooted : msg::not_part_of_boot_page, {record.name, module_name_of(ctx, symbol), page - 1});
                 break;
             }
         }

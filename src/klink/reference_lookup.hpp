@@ -9,10 +9,10 @@ namespace klink {
 
 // The address (or, with want_length, the length) of a name as the module
 // sees it, for a boot page index. kind is variable (a port is accepted too)
-// or label; memory is program_memory, data_memory or -1 for either. Sets
+// or label; memory is memory_space::program, memory_space::data or memory_space::none for either. Sets
 // located_externally when the name is left to the other groups of a group
 // run.
-std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, int memory,
+std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, memory_space memory,
                               bool want_length, int page);
 
 // A symbol's address for a boot page index; a symbol without one there is

@@ -6,7 +6,7 @@
 #include "klink/architecture.hpp"
 #include "klink/exe_inputs.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace klink {
@@ -15,7 +15,7 @@ namespace {
 // The symbols a C program expects of its run time.
 void make_run_time_symbols(link_context& ctx) {
     const architecture_settings& a = ctx.arch();
-    int stack_memory = ctx.settings.pm_stack ? program_memory : data_memory;
+    memory_space stack_memory = ctx.settings.pm_stack ? memory_space::program : memory_space::data;
     std::int64_t top = 0;
     std::int64_t data_top = 0;
     for (const segment& seg : ctx.segments) {
@@ -23,13 +23,13 @@ void make_run_time_symbols(link_context& ctx) {
         if (a.p_variant && !is_internal_segment(ctx, seg)) continue;
         std::int64_t end = seg.start + seg.length - 1;
         if (seg.memory == stack_memory) top = std::max(top, end);
-        if (seg.memory == data_memory) data_top = std::max(data_top, end);
+        if (seg.memory == memory_space::data) data_top = std::max(data_top, end);
     }
     long h = ctx.settings.heap_size;
 
     make_symbol(ctx, "____compiler",
-                symbol_fields{.kind = symbol_kind::module, .memory = program_memory, .address = -1, .length = 0});
-    auto variable = [&](const char* name, int memory, std::int64_t length, const alc_fields& block) {
+                symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program, .address = -1, .length = 0});
+    auto variable = [&](const char* name, memory_space memory, std::int64_t length, const alc_fields& block) {
         make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
         make_symbol(ctx, name,
                     symbol_fields{.kind = symbol_kind::variable, .memory = memory, .address = block.address,
@@ -39,13 +39,13 @@ void make_run_time_symbols(link_context& ctx) {
     variable("____top_of_ram", stack_memory, 1,
              alc_fields{.type = alc_type::variables, .address = top, .length = 1, .memory = stack_memory,
                         .is_static = true});
-    bool pm = stack_memory == program_memory;
+    bool pm = stack_memory == memory_space::program;
     variable("____top_of_stack", stack_memory, 1,
              alc_fields{.type = alc_type::variables, .address = pm ? top - 1 : top - h, .length = 1,
-                        .memory = pm ? program_memory : data_memory, .is_static = true});
-    variable("____heap", data_memory, h - 2,
+                        .memory = pm ? memory_space::program : memory_space::data, .is_static = true});
+    variable("____heap", memory_space::data, h - 2,
              alc_fields{.type = alc_type::variables, .address = data_top - h + 1, .length = h - 1,
-                        .memory = data_memory, .is_static = true});
+                        .memory = memory_space::data, .is_static = true});
     if (!a.p_variant) return;
     for (const char* name : {"DMPGREG", "PMPGREG"}) {
         std::int64_t address = -1;
@@ -56,8 +56,8 @@ void make_run_time_symbols(link_context& ctx) {
             }
         make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::global_declaration});
         make_symbol(ctx, name,
-                    symbol_fields{.kind = symbol_kind::port, .memory = data_memory, .address = address, .length = 1});
-        make_alc(ctx, alc_fields{.type = alc_type::port, .address = address, .length = 1, .memory = data_memory});
+                    symbol_fields{.kind = symbol_kind::port, .memory = memory_space::data, .address = address, .length = 1});
+        make_alc(ctx, alc_fields{.type = alc_type::port, .address = address, .length = 1, .memory = memory_space::data});
     }
 }
 
@@ -69,7 +69,7 @@ void check_modules(link_context& ctx) {
     for (const module_lists& m : t.modules) {
         const std::string& name = t.symbols[m.symbol].name;
         std::size_t pairs = --later[name];
-        for (std::size_t i = 0; i < pairs; ++i) report(ctx, severity::warning, 20, {name});
+        for (std::size_t i = 0; i < pairs; ++i) report(ctx, msg::duplicate_module, {name});
         if (pairs > 0) ctx.link_error = true;
     }
 }
@@ -104,7 +104,7 @@ void check_globals(link_context& ctx, const global_groups& groups) {
         for (std::size_t j = from; j < group.size(); ++j) {
             index later_one = group[j];
             if (t.symbols[later_one].module == record.module) continue;
-            report(ctx, severity::warning, 21,
+            report(ctx, msg::global_in_two_modules,
                    {record.name, module_name_of(ctx, later_one), module_name_of(ctx, earlier)});
             ctx.link_error = true;
         }
@@ -126,7 +126,7 @@ void bind_externals(link_context& ctx, const global_groups& groups) {
                     if (first == none) {
                         first = candidate;
                     } else {
-                        report(ctx, severity::warning, 21,
+                        report(ctx, msg::global_in_two_modules,
                                {ext.name, module_name_of(ctx, first), module_name_of(ctx, candidate)});
                         ctx.link_error = true;
                     }
@@ -165,10 +165,10 @@ void report_unresolved(link_context& ctx) {
         bool is_port = std::any_of(ctx.segments.begin(), ctx.segments.end(),
                                    [&](const segment& seg) { return seg.port && seg.name == entry.name; });
         if (is_port) continue;
-        report(ctx, severity::warning, 1, {entry.name});
+        report(ctx, msg::unresolved_reference, {entry.name});
         reported = true;
     }
-    if (reported) report(ctx, severity::fatal, 2, {ctx.lib_search_path});
+    if (reported) report(ctx, msg::libraries_searched, {ctx.lib_search_path});
 }
 
 }  // namespace klink

@@ -3,9 +3,9 @@
 #include "common/format.hpp"
 #include "klink/image_stream.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
-#include "klink/reference_lookup.hpp"
 #include "klink/output_files.hpp"
+#include "klink/reference_lookup.hpp"
+#include "klink/report.hpp"
 #include "klink/text_input.hpp"
 
 namespace klink {
@@ -20,9 +20,9 @@ std::string without_extension(const std::string& name) {
 }
 
 // Opens an output of the symbol files; one that cannot be made ends the link.
-file_handle create_symbol_output(link_context& ctx, const std::string& name) {
-    file_handle file(std::fopen(name.c_str(), "w"));
-    if (!file) report(ctx, severity::fatal, 46, {name});
+vsx::file_handle create_symbol_output(link_context& ctx, const std::string& name) {
+    vsx::file_handle file(std::fopen(name.c_str(), "w"));
+    if (!file) report(ctx, msg::cannot_create_symbol_file, {name});
     return file;
 }
 
@@ -90,7 +90,7 @@ private:
             std::int64_t a = address_for_page(ctx_, lists.symbol, p, false);
             vsx::print_to(file_, "_m%s ", module.name.c_str());
             write_address(a < 0 ? 0 : a);
-            write_suffix(program_memory, p);
+            write_suffix(memory_space::program, p);
         }
         for (index symbol : lists.members) {
             if (symbol == lists.symbol) continue;
@@ -121,8 +121,8 @@ private:
         vsx::print_to(file_, "%0*X", address_digits(ctx_), static_cast<std::uint32_t>(a));
     }
 
-    void write_suffix(int memory, int p) {
-        if (memory != program_memory) vsx::print_to(file_, "d\n");
+    void write_suffix(memory_space memory, int p) {
+        if (memory != memory_space::program) vsx::print_to(file_, "d\n");
         else if (p == 0) vsx::print_to(file_, "p\n");
         else vsx::print_to(file_, "b%d\n", p - 1);
     }
@@ -144,16 +144,16 @@ void write_file_list(const link_context& ctx, std::FILE* file) {
 void write_symbol_files(link_context& ctx) {
     if (ctx.link_error) throw link_abort{};
     for (const overlay_output& o : ctx.overlay_outputs) {
-        file_handle symbols = create_symbol_output(ctx, o.symbol_name);
+        vsx::file_handle symbols = create_symbol_output(ctx, o.symbol_name);
         write_symbols(ctx, symbols.get(), o.number);
         symbols.reset();
-        file_handle list = create_symbol_output(ctx, o.file_list_name);
+        vsx::file_handle list = create_symbol_output(ctx, o.file_list_name);
         for (const std::string& name : o.files) vsx::print_to(list.get(), "%s\n", name.c_str());
     }
-    file_handle symbols = create_symbol_output(ctx, ctx.names.symbol);
+    vsx::file_handle symbols = create_symbol_output(ctx, ctx.names.symbol);
     write_symbols(ctx, symbols.get(), 0);
     symbols.reset();
-    file_handle list = create_symbol_output(ctx, ctx.names.secondary_symbol);
+    vsx::file_handle list = create_symbol_output(ctx, ctx.names.secondary_symbol);
     write_file_list(ctx, list.get());
 }
 
@@ -163,12 +163,12 @@ void add_hardware_overlay_lines(link_context& ctx, const std::string& symbol_nam
     temp_fault fault = open_temp_output(temp_file);
     if (fault != temp_fault::none) {
         warn_temp_fault(ctx, fault, temp_file);
-        report(ctx, severity::warning, 3, {symbol_name});
+        report(ctx, msg::cannot_create_file, {symbol_name});
         return;
     }
-    file_handle symbols(std::fopen(symbol_name.c_str(), "r"));
+    vsx::file_handle symbols(std::fopen(symbol_name.c_str(), "r"));
     if (!symbols) {
-        report(ctx, severity::warning, 3, {symbol_name});
+        report(ctx, msg::cannot_create_file, {symbol_name});
         temp_file.file.reset();
         remove_temp_output(ctx, temp_file.name);
         return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 
 namespace klink {
 namespace {
@@ -11,7 +11,7 @@ void enter_in_hash(link_context& ctx, index symbol) {
     const std::string& name = ctx.tables.symbols[symbol].name;
     int bucket = hash_bucket(name);
     if (bucket < 0 || bucket >= static_cast<int>(hash_buckets))
-        report(ctx, severity::fatal, 136, {name, bucket, static_cast<int>(hash_buckets)});
+        report(ctx, msg::hash_out_of_range, {name, bucket, static_cast<int>(hash_buckets)});
     ctx.tables.buckets[static_cast<std::size_t>(bucket)].push_back(symbol);
 }
 
@@ -66,8 +66,8 @@ index make_global_declaration(link_context& ctx, std::string_view name, const sy
             index symbol = found->second;
             symbol_record& record = ctx.tables.symbols[symbol];
             if (record.in_module_globals)
-                report(ctx, severity::fatal, 17, {record.name, module_name_of(ctx, symbol)});
-            if (record.in_linkable) report(ctx, severity::fatal, 15, {record.name});
+                report(ctx, msg::global_twice_in_module, {record.name, module_name_of(ctx, symbol)});
+            if (record.in_linkable) report(ctx, msg::global_twice, {record.name});
             add_to_globals(ctx, *lists, symbol);
             return symbol;
         }

@@ -17,7 +17,7 @@ void clear_symbol_tables(link_context& ctx);
 
 struct symbol_fields {
     symbol_kind kind;
-    int memory = -1;
+    memory_space memory = memory_space::none;
     std::int64_t address = -1;
     std::int64_t length = -1;
     std::int64_t offset = 0;
@@ -34,7 +34,7 @@ struct alc_fields {
     std::string segment_name{};
     std::int64_t address = -1;
     std::int64_t length = 0;
-    int memory = program_memory;
+    memory_space memory = memory_space::program;
     bool circular = false;
     bool rom = false;
     std::uint8_t pages = 0;

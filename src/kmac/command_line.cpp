@@ -1,5 +1,6 @@
 #include "kmac/command_line.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "common/name_rules.hpp"
@@ -37,12 +38,37 @@ std::string with_extension(std::string name, std::string_view extension) {
 
 }  // namespace
 
+// The value of a "--name=value" argument, or nothing.
+std::optional<std::string> long_value(const std::string& arg, std::string_view name) {
+    if (arg.size() <= name.size() || arg.compare(0, name.size(), name) != 0) return std::nullopt;
+    return arg.substr(name.size());
+}
+
 command_line read_command_line(const std::vector<std::string>& args) {
     if (args.size() <= 1) return usage(0);
     command_line line;
+    line.style = vsx::style_from_environment();
     bool have_file = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") return usage(0);
+        if (arg == "--version") {
+            command_line version;
+            version.show_version = true;
+            return version;
+        }
+        if (arg.rfind(vsx::diagnostics_switch, 0) == 0) {
+            if (!vsx::parse_diagnostics_switch(arg, line.style)) return usage(1);
+            continue;
+        }
+        if (auto source = long_value(arg, "--source=")) {
+            line.source = *source;
+            continue;
+        }
+        if (auto list = long_value(arg, "--include-list=")) {
+            line.include_list = *list;
+            continue;
+        }
         if (arg.empty() || arg[0] != '-') {
             if (have_file) return usage(1);
             line.file = arg;

@@ -1,9 +1,13 @@
 #include "kmac/driver.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/banner.hpp"
+#include "common/output_file.hpp"
 #include "common/program_exit.hpp"
 #include "kmac/command_line.hpp"
 #include "kmac/context.hpp"
@@ -12,6 +16,13 @@
 
 namespace kmac {
 namespace {
+
+// An existing output must be a writable file, not a directory.
+bool can_write(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return true;
+    return !S_ISDIR(info.st_mode) && access(path.c_str(), W_OK) == 0;
+}
 
 void print_usage(macro_context& context) {
     vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Assembler Preprocessor", "1.3"));
@@ -24,11 +35,16 @@ void print_usage(macro_context& context) {
 
 int run_phases(macro_context& context, const std::vector<std::string>& args) {
     command_line line = read_command_line(args);
+    if (line.show_version) {
+        vsx::print_banner(stdout, vsx::tool_version("VSX-5630 Family Assembler Preprocessor", "1.3"));
+        return 0;
+    }
     if (line.show_usage) {
         print_usage(context);
         return line.usage_status;
     }
     context.case_sensitive = line.case_sensitive;
+    context.style = line.style;
 
     std::string input = input_file_name(line.file);
     std::string output = output_file_name(line.file);
@@ -38,17 +54,52 @@ int run_phases(macro_context& context, const std::vector<std::string>& args) {
         report(context, msg::error_in_app);
         return 1;
     }
-    if (!context.app.open(output)) {
+    std::error_code no_file;
+    if (std::filesystem::equivalent(input, output, no_file)) {
+        report(context, msg::output_is_input, output.c_str(), input.c_str());
+        return 1;
+    }
+    if (!can_write(output)) {
         report(context, msg::cannot_write_output, output.c_str());
         return 1;
     }
+    try {
+        context.app.open(output);
+    } catch (const vsx::output_error&) {
+        report(context, msg::cannot_write_output, output.c_str());
+        return 1;
+    }
+    context.output_name = output;
+    if (context.style == vsx::diagnostics_style::gnu) {
+        context.origins = origin_map(line.source.value_or(input));
+        context.origins.line_start(*text, 0, 1);
+    }
     context.inputs.push_main(input, std::move(*text));
 
-    parse_input(context);
-
-    context.app.close();
+    int status = 0;
+    try {
+        parse_input(context);
+        context.app.commit();
+        status = context.error_flag ? 1 : 0;
+        if (line.include_list) {
+            std::string list;
+            for (const std::string& name : context.included) list += name + "\n";
+            vsx::write_file_atomically(*line.include_list, list);
+        }
+    } catch (const vsx::output_error& error) {
+        context.app.discard();
+        report(context, msg::cannot_write, error.what());
+        status = 1;
+    } catch (const app_limit_exceeded&) {
+        context.app.discard();
+        report(context, msg::expansion_too_large, output.c_str());
+        status = 1;
+    } catch (const output_refused&) {
+        context.app.discard();
+        status = 1;
+    }
     if (line.remove_input) std::remove(input.c_str());
-    return context.error_flag ? 1 : 0;
+    return status;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "kmac/parser.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 #include <optional>
 
@@ -424,7 +426,15 @@ private:
             report(context_, msg::cannot_open_include, file_name.c_str());
             return;
         }
-        if (text) context_.inputs.push_include(std::move(file_name), std::move(*text), context_.app);
+        std::error_code no_file;
+        if (std::filesystem::equivalent(file_name, context_.output_name, no_file)) {
+            report(context_, msg::output_is_input, context_.output_name.c_str(), file_name.c_str());
+            throw output_refused{};
+        }
+        if (!text) return;
+        if (std::find(context_.included.begin(), context_.included.end(), file_name) == context_.included.end())
+            context_.included.push_back(file_name);
+        context_.inputs.push_include(std::move(file_name), std::move(*text), context_.app);
     }
 
     // The argument texts of a call up to its ";", one per parameter; nothing

@@ -202,7 +202,11 @@ token scanner::next(bool write_plain) {
         auto copy_through = [&](std::size_t end) {
             copy(at, end);
             at = end;
-            if (text[end - 1] == '\n') ++context_.inputs.line;
+            if (text[end - 1] == '\n') {
+                ++context_.inputs.line;
+                if (context_.style == vsx::diagnostics_style::gnu && context_.inputs.depth() == 0)
+                    context_.origins.line_start(text, end, context_.inputs.line - 1);
+            }
         };
 
         if (in_brace_comment_) {

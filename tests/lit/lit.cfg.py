@@ -27,7 +27,7 @@ config.environment['XDG_CONFIG_HOME'] = empty_config
 for name in ['ASAN_OPTIONS', 'UBSAN_OPTIONS', 'LSAN_OPTIONS', 'TMPDIR', 'HOME']:
     if name in os.environ:
         config.environment[name] = os.environ[name]
-for name in ['TVNI', 'TVNL', 'TVNRTH', 'SOURCE_DATE_EPOCH']:
+for name in ['TVNI', 'TVNL', 'TVNRTH', 'SOURCE_DATE_EPOCH', 'VSX_DIAGNOSTICS']:
     config.environment.pop(name, None)
 
 tools = os.path.join(config.vsx_source_root, 'tests', 'lit', 'tools')

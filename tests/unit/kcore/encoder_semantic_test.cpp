@@ -96,10 +96,10 @@ TEST(semantic_check, none_and_empty_computation_fields) {
     bare.check_class = 1;
     EXPECT_EQ(check_semantics(bare), outcome::passes);
 
-    EXPECT_EQ(semantic_message(outcome::passes), 0u);
-    EXPECT_EQ(semantic_message(outcome::register_access_inferred), 1u);
-    EXPECT_EQ(semantic_message(outcome::result_contention), 2u);
-    EXPECT_EQ(semantic_message(outcome::illegal_multifunction), 36u);
+    EXPECT_EQ(static_cast<unsigned>(semantic_message(outcome::passes)), 0u);
+    EXPECT_EQ(static_cast<unsigned>(semantic_message(outcome::register_access_inferred)), 1u);
+    EXPECT_EQ(static_cast<unsigned>(semantic_message(outcome::result_contention)), 2u);
+    EXPECT_EQ(static_cast<unsigned>(semantic_message(outcome::illegal_multifunction)), 36u);
 }
 
 TEST(semantic_check, reads_any_word_of_any_class) {

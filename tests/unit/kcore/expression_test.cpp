@@ -26,7 +26,7 @@ evaluated evaluate(const std::string& text, bool no_semantic_check = false) {
     module_parser parser(ctx, sc);
     parser.advance();
     evaluated result{};
-    result.ok = parser.expression(result.value, 5);
+    result.ok = parser.expression(result.value, msg::expecting_constant);
     result.rest = parser.current().cls;
     std::rewind(out);
     int c;

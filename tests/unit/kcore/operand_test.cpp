@@ -39,13 +39,19 @@ operand_result read_operand(const std::string& text, bool fourteen_bit = true, b
     module_parser parser(ctx, sc);
     parser.advance();
     operand_result r;
-    EXPECT_TRUE(parser.symbol_operand(r.value, r.is_constant, fourteen_bit)) << text;
-    const instruction_state& ins = parser.instruction();
-    if (ins.reference >= 0) r.reference = ctx.symbols[ins.reference].name;
-    r.offset = ins.offset;
-    r.length = ins.length;
-    r.b_reference = ins.b_reference;
-    r.page = ins.page;
+    const std::optional<value_operand> operand = parser.symbol_operand(fourteen_bit);
+    EXPECT_TRUE(operand) << text;
+    if (operand) {
+        r.value = operand->value;
+        r.is_constant = !operand->reference;
+        if (const std::optional<operand_reference>& ref = operand->reference) {
+            r.reference = ctx.symbols[ref->symbol].name;
+            r.offset = ref->offset;
+            r.length = ref->length;
+            r.b_reference = ref->b_reference;
+            r.page = ref->page;
+        }
+    }
     std::rewind(out);
     for (int c; (c = std::fgetc(out)) != EOF;) r.output += static_cast<char>(c);
     std::fclose(out);

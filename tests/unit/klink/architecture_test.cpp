@@ -25,7 +25,7 @@ TEST(architecture, segment_lines) {
              "$4000 4FFF pax\n$2000 1FFF\n$0800 0FFF bomBOOT t\n$\n$9999 9999 pamAFTER t\n");
     ASSERT_EQ(ctx.segments.size(), 6u);
     const klink::segment& code = ctx.segments[0];
-    EXPECT_EQ(code.memory, klink::program_memory);
+    EXPECT_EQ(code.memory, klink::memory_space::program);
     EXPECT_EQ(code.length, 0x800);
     EXPECT_TRUE(code.code);
     EXPECT_FALSE(code.data);
@@ -38,10 +38,10 @@ TEST(architecture, segment_lines) {
     EXPECT_TRUE(ctx.segments[3].code && ctx.segments[3].data);
     // A line without letters: data memory, read-write, neither code nor data.
     const klink::segment& bare = ctx.segments[4];
-    EXPECT_EQ(bare.memory, klink::data_memory);
+    EXPECT_EQ(bare.memory, klink::memory_space::data);
     EXPECT_FALSE(bare.rom || bare.code || bare.data || bare.port);
     EXPECT_EQ(bare.length, 0);
-    EXPECT_EQ(ctx.segments[5].memory, klink::boot_memory);
+    EXPECT_EQ(ctx.segments[5].memory, klink::memory_space::boot);
     EXPECT_EQ(ctx.arch().boot_memory_size, 0x4000);
     EXPECT_TRUE(ctx.arch().booting);
     EXPECT_TRUE(ctx.arch().banked);
@@ -82,9 +82,9 @@ TEST(architecture, placement_letters_and_wide_addresses) {
     EXPECT_FALSE(mv.segments[1].internal);
     EXPECT_EQ(mv.segments[1].name, "BUF");
     EXPECT_EQ(mv.segments[2].name, "DAC");  // ports carry no placement letter
-    EXPECT_TRUE(klink::is_internal_address(mv, 0x10, klink::program_memory));
-    EXPECT_FALSE(klink::is_internal_address(mv, 0x3000, klink::data_memory));
-    EXPECT_FALSE(klink::is_internal_address(mv, 0x2000, klink::data_memory));  // in no segment
+    EXPECT_TRUE(klink::is_internal_address(mv, 0x10, klink::memory_space::program));
+    EXPECT_FALSE(klink::is_internal_address(mv, 0x3000, klink::memory_space::data));
+    EXPECT_FALSE(klink::is_internal_address(mv, 0x2000, klink::memory_space::data));  // in no segment
 
     klink::link_context wide = load("$S \n$VSX5631P \n$000000 0007FF pamCODE t\n$010000 01FFFF dadBIG t\n$\n");
     EXPECT_EQ(wide.arch().data_memory_top, 0x1FFFF);
@@ -103,24 +103,24 @@ TEST(architecture, internal_memory_by_model) {
     struct row {
         int model;
         bool booting;
-        int memory;
+        klink::memory_space memory;
         std::int64_t address;
         bool internal;
     };
     for (const row& r : std::initializer_list<row>{
-             {5631, false, klink::data_memory, 0x3800, true}, {5631, false, klink::data_memory, 0x3C00, false},
-             {5689, false, klink::data_memory, 0x3000, true}, {5601, false, klink::data_memory, 0x37FF, true},
-             {5611, false, klink::data_memory, 0x3FDF, true}, {5611, false, klink::data_memory, 0x3FE0, false},
-             {5631, true, klink::program_memory, 0x7FF, true}, {5631, true, klink::program_memory, 0x800, false},
-             {5611, true, klink::boot_memory, 0x1FFF, true},   {5611, false, klink::program_memory, 0x1FFF, false},
-             {5611, false, klink::program_memory, 0x2000, true}, {5631, false, klink::program_memory, 0x3800, true},
-             {5631, false, klink::program_memory, 0x0000, false},
+             {5631, false, klink::memory_space::data, 0x3800, true}, {5631, false, klink::memory_space::data, 0x3C00, false},
+             {5689, false, klink::memory_space::data, 0x3000, true}, {5601, false, klink::memory_space::data, 0x37FF, true},
+             {5611, false, klink::memory_space::data, 0x3FDF, true}, {5611, false, klink::memory_space::data, 0x3FE0, false},
+             {5631, true, klink::memory_space::program, 0x7FF, true}, {5631, true, klink::memory_space::program, 0x800, false},
+             {5611, true, klink::memory_space::boot, 0x1FFF, true},   {5611, false, klink::memory_space::program, 0x1FFF, false},
+             {5611, false, klink::memory_space::program, 0x2000, true}, {5631, false, klink::memory_space::program, 0x3800, true},
+             {5631, false, klink::memory_space::program, 0x0000, false},
          }) {
         klink::link_context ctx;
         ctx.arch().model = r.model;
         ctx.arch().booting = r.booting;
         EXPECT_EQ(klink::is_internal_address(ctx, r.address, r.memory), r.internal)
-            << r.model << " " << r.booting << " " << r.memory << " " << r.address;
+            << r.model << " " << r.booting << " " << static_cast<int>(r.memory) << " " << r.address;
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include "klink/edited_architecture.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
 #include "klink/placement.hpp"
+#include "klink/report.hpp"
 
 namespace {
 
@@ -21,10 +21,10 @@ TEST(EditedArchitecture, OverlappingBlocksEndTheLinkAndLeaveNoFile) {
     ctx.out = std::tmpfile();
     ctx.names.display = "563x";
     ctx.arch().system_name = "BOARD";
-    ctx.segments.push_back(klink::segment{.memory = klink::program_memory, .start = 0, .length = 0x800, .code = true,
+    ctx.segments.push_back(klink::segment{.memory = klink::memory_space::program, .start = 0, .length = 0x800, .code = true,
                                           .name = "CODE"});
     klink::reset_memory_lists(ctx);
-    klink::memory_lists& pm = ctx.lists_of(klink::program_memory);
+    klink::memory_lists& pm = ctx.lists_of(klink::memory_space::program);
     // head -> [0100, 0180) -> [0140, 0150) -> end
     pm.nodes.push_back(klink::used_block{.start = 0x100, .length = 0x80, .next = pm.nodes.size() + 1});
     pm.nodes.push_back(klink::used_block{.start = 0x140, .length = 0x10, .next = 1});

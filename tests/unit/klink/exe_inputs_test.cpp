@@ -18,12 +18,12 @@ struct value_case {
 TEST(SymbolValue, SuffixGivesMemoryAndTheRestIsTheAddress) {
     using klink::symbol_value;
     const std::vector<value_case> cases = {
-        {"0123p", symbol_value{klink::program_memory, -1, 0x123}},
-        {"0123P", symbol_value{klink::program_memory, -1, 0x123}},
-        {"3FFFd", symbol_value{klink::data_memory, -1, 0x3FFF}},
-        {"00ab12D", symbol_value{klink::data_memory, -1, 0xAB12}},
-        {"0020b1", symbol_value{klink::boot_memory, 1, 0x20}},
-        {"0020b7", symbol_value{klink::boot_memory, 7, 0x20}},
+        {"0123p", symbol_value{klink::memory_space::program, -1, 0x123}},
+        {"0123P", symbol_value{klink::memory_space::program, -1, 0x123}},
+        {"3FFFd", symbol_value{klink::memory_space::data, -1, 0x3FFF}},
+        {"00ab12D", symbol_value{klink::memory_space::data, -1, 0xAB12}},
+        {"0020b1", symbol_value{klink::memory_space::boot, 1, 0x20}},
+        {"0020b7", symbol_value{klink::memory_space::boot, 7, 0x20}},
         // Boot pages end at 7; a value without suffix, digits or with junk is none.
         {"0020b8", std::nullopt},
         {"0020", std::nullopt},
@@ -42,7 +42,7 @@ TEST(SymbolValue, SuffixGivesMemoryAndTheRestIsTheAddress) {
 }
 
 struct scan_case {
-    int memory;
+    klink::memory_space memory;
     std::int64_t address;
     std::int64_t length;
     bool rom;
@@ -57,18 +57,18 @@ TEST(ImageBlockScan, CountsFromTheAddressToTheBlockEnd) {
         "@BO\n0810\n000001\n#12300000811\n\x1b\x1bo\n";
     std::fputs(text.c_str(), image);
     const std::vector<scan_case> cases = {
-        {klink::program_memory, 0x10, 3, false},  // the block's start
-        {klink::program_memory, 0x12, 1, false},  // its last word
-        {klink::program_memory, 0x13, 1, false},  // past its end: the default
-        {klink::program_memory, 0x0F, 1, false},  // before its start
-        {klink::data_memory, 0x3001, 1, true},    // lower-case type letter
-        {klink::data_memory, 0x10, 1, false},     // another memory's block
-        {klink::boot_memory, 0x810, 1, true},
+        {klink::memory_space::program, 0x10, 3, false},  // the block's start
+        {klink::memory_space::program, 0x12, 1, false},  // its last word
+        {klink::memory_space::program, 0x13, 1, false},  // past its end: the default
+        {klink::memory_space::program, 0x0F, 1, false},  // before its start
+        {klink::memory_space::data, 0x3001, 1, true},    // lower-case type letter
+        {klink::memory_space::data, 0x10, 1, false},     // another memory's block
+        {klink::memory_space::boot, 0x810, 1, true},
     };
     for (const scan_case& c : cases) {
         klink::image_block block = klink::scan_image_block(image, c.memory, c.address);
-        EXPECT_EQ(block.length, c.length) << c.memory << " " << c.address;
-        EXPECT_EQ(block.rom, c.rom) << c.memory << " " << c.address;
+        EXPECT_EQ(block.length, c.length) << static_cast<int>(c.memory) << " " << c.address;
+        EXPECT_EQ(block.rom, c.rom) << static_cast<int>(c.memory) << " " << c.address;
         EXPECT_EQ(std::ftell(image), 0);  // rewound for the next scan
     }
     std::fclose(image);
@@ -78,7 +78,7 @@ TEST(ImageBlockScan, TruncatedImageIsNoBlock) {
     std::FILE* image = std::tmpfile();
     ASSERT_NE(image, nullptr);
     std::fputs("@PA\n", image);
-    EXPECT_EQ(klink::scan_image_block(image, klink::program_memory, 0).length, 1);
+    EXPECT_EQ(klink::scan_image_block(image, klink::memory_space::program, 0).length, 1);
     std::fclose(image);
 }
 

@@ -9,7 +9,7 @@
 #include "common/program_exit.hpp"
 #include "klink/group_file.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(group_file, switches_by_their_leading_characters) {
     EXPECT_EQ(g.secondary_symbol, "xe.fsl");
     EXPECT_TRUE(g.symbol_file && g.gcc && g.object_directories && g.libraries && g.standard_library);
     EXPECT_TRUE(g.math_library && g.paging && g.rom && g.old_extensions && g.quiet_external && g.map);
-    EXPECT_EQ(g.overlay_page_kind, 1);
+    EXPECT_EQ(g.page_kind, klink::overlay_page_kind::pm);
     EXPECT_EQ(g.overlay_page, 12);
     EXPECT_EQ(g.user_library, "mylib");
     EXPECT_EQ(g.user_library_count, 1);
@@ -61,7 +61,7 @@ TEST(group_file, switches_by_their_leading_characters) {
     EXPECT_EQ(h.architecture, "board.ach");
     EXPECT_EQ(h.executable, "out.EXE");
     EXPECT_EQ(h.symbol, "out.sym");
-    EXPECT_EQ(h.overlay_page_kind, 2);
+    EXPECT_EQ(h.page_kind, klink::overlay_page_kind::dm);
     EXPECT_EQ(h.overlay_page, 7);
     EXPECT_TRUE(h.pm_stack && h.c_run_time);
     EXPECT_EQ(h.heap_size, 0x20);  // a -s without a value keeps it

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "klink/group_link.hpp"
+#include "klink/group_globals.hpp"
 #include "klink/group_post_process.hpp"
 
 namespace {

@@ -61,7 +61,7 @@ TEST(opcode_classes, top_bits_choose_the_class_in_table_order) {
         EXPECT_EQ(c.length_honoured, r.length) << std::hex << r.opcode;
         EXPECT_EQ(c.limit, r.limit) << std::hex << r.opcode;
     }
-    EXPECT_EQ(klink::classify_opcode(0x800000).memory, klink::data_memory);
+    EXPECT_EQ(klink::classify_opcode(0x800000).memory, klink::memory_space::data);
     EXPECT_EQ(klink::classify_opcode(0x140000).kind, klink::symbol_kind::label);
 }
 
@@ -149,10 +149,10 @@ TEST(group_references, words_are_annotated_and_listed) {
     ctx.names.display = "grp";
     std::FILE* external_list = std::tmpfile();
     ctx.external_symbols = external_list;
-    klink::index module = klink::make_symbol(ctx, "MOD", symbol_fields{.kind = symbol_kind::module, .memory = klink::program_memory});
-    klink::index label = klink::make_symbol(ctx, "HERE", symbol_fields{.kind = symbol_kind::label, .memory = klink::program_memory, .address = 0x20, .length = 0});
+    klink::index module = klink::make_symbol(ctx, "MOD", symbol_fields{.kind = symbol_kind::module, .memory = klink::memory_space::program});
+    klink::index label = klink::make_symbol(ctx, "HERE", symbol_fields{.kind = symbol_kind::label, .memory = klink::memory_space::program, .address = 0x20, .length = 0});
     klink::make_symbol(ctx, "EXT", symbol_fields{.kind = symbol_kind::external});
-    klink::make_symbol(ctx, "V", symbol_fields{.kind = symbol_kind::variable, .memory = klink::data_memory, .address = 0x3000, .length = 4});
+    klink::make_symbol(ctx, "V", symbol_fields{.kind = symbol_kind::variable, .memory = klink::memory_space::data, .address = 0x3000, .length = 4});
     ASSERT_NE(label, klink::none);
 
     klink::image_pass pass;

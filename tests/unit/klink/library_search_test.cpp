@@ -8,7 +8,7 @@
 
 #include "klink/library_search.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(LibrarySearch, TemporaryFilesThatCannotBeWrittenAreFatal) {
         ctx.names.display = "563x";
         ctx.settings.libraries = true;
         ctx.temp_base = c.temp_base;
-        ctx.user_libraries.push_back(klink::library_file{"lib.a", library, klink::file_handle(std::fopen(library.c_str(), "rb"))});
+        ctx.user_libraries.push_back(klink::library_file{"lib.a", library, vsx::file_handle(std::fopen(library.c_str(), "rb"))});
         ctx.unresolved.push_back(klink::unresolved_entry{"A", "MAIN"});
         ctx.unresolved_by_name.emplace("A", 0);
         ctx.unresolved_pending = true;

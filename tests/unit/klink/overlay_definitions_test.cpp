@@ -18,7 +18,7 @@ struct quiet_context : klink::link_context {
 
 TEST(overlay_definitions, command_word_fields) {
     quiet_context ctx;
-    ctx.overlay_set.default_load_type = 3;
+    ctx.overlay_set.default_load_type = klink::overlay_load::sport;
     klink::ovl_check_argument(ctx, "(a.obj,b.obj):1:s=ovlseg:l=BYTE");
     klink::ovl_check_argument(ctx, "x.obj:2");
     klink::ovl_check_argument(ctx, "C:\\d\\y.obj:0x3:s=seg3:m=DM:l=flash");
@@ -28,25 +28,25 @@ TEST(overlay_definitions, command_word_fields) {
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].files, (std::vector<std::string>{"a.obj", "b.obj"}));
     EXPECT_EQ(list[0].region_number, 1);
-    EXPECT_EQ(list[0].load_type, 1);
+    EXPECT_EQ(list[0].load_type, klink::overlay_load::byte);
     EXPECT_EQ(list[0].image_name, "ovl1.exe");
     EXPECT_EQ(list[1].files, (std::vector<std::string>{"x.obj"}));
-    EXPECT_EQ(list[1].load_type, 3);
+    EXPECT_EQ(list[1].load_type, klink::overlay_load::sport);
     EXPECT_EQ(list[1].symbol_name, "ovl2.sym");
     EXPECT_EQ(list[2].files, (std::vector<std::string>{"C:\\d\\y.obj"}));
-    EXPECT_EQ(list[2].load_type, 4);
+    EXPECT_EQ(list[2].load_type, klink::overlay_load::segment);
     EXPECT_EQ(list[2].load_segment, "FLASH");
     EXPECT_EQ(list[2].file_list_name, "ovl3.fsl");
 
     const auto& regions = ctx.overlay_set.regions;
     ASSERT_EQ(regions.size(), 3u);
     EXPECT_EQ(regions[0].segment_name, "ovlseg");
-    EXPECT_EQ(regions[0].memory, klink::data_memory);
+    EXPECT_EQ(regions[0].memory, klink::memory_space::data);
     EXPECT_EQ(regions[0].overlays, (std::vector<klink::index>{0, 3}));
-    EXPECT_EQ(regions[1].memory, 0);
+    EXPECT_EQ(regions[1].memory, klink::memory_space::unknown);
     EXPECT_EQ(regions[2].number, 3);
     EXPECT_EQ(regions[2].segment_name, "seg3");
-    EXPECT_EQ(regions[2].memory, 0);  // ":m=" is not looked at after ":s="
+    EXPECT_EQ(regions[2].memory, klink::memory_space::unknown);  // ":m=" is not looked at after ":s="
 }
 
 TEST(overlay_definitions, region_length_and_symbols) {
@@ -68,7 +68,7 @@ TEST(overlay_definitions, region_length_and_symbols) {
     EXPECT_EQ(t.symbols[regions[0].module].name, "TVN_OVL_REGION_1");
     const klink::ALC& dm = t.allocations[regions[1].allocation];
     EXPECT_EQ(dm.type, klink::alc_type::variables);
-    EXPECT_EQ(dm.memory, klink::data_memory);
+    EXPECT_EQ(dm.memory, klink::memory_space::data);
     EXPECT_EQ(t.symbols[regions[1].module].name, "TVN_OVL_REGION_2_mod");
     EXPECT_EQ(t.symbols[dm.owner].name, "TVN_OVL_REGION_2");
     // A BYTE overlay asks for the table: 6 words for each of the 3 overlays.

@@ -4,19 +4,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "klink/architecture.hpp"
+#include "klink/driver.hpp"
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
-#include "klink/object_reader.hpp"
 #include "klink/placement.hpp"
-#include "klink/resolution.hpp"
+#include "klink/report.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Links hand-written object texts against an architecture text in-process,
-// up to placement, and answers where each block went.
+// through the driver's phases up to placement, and answers where each
+// block went.
 class linked {
 public:
     linked(const std::string& architecture, const std::vector<std::string>& objects) {
@@ -38,12 +37,7 @@ public:
 
     void run() {
         try {
-            klink::load_architecture(ctx);
-            ctx.dm_top = ctx.arch().p_variant ? ctx.arch().data_memory_top : 0x3FFF;
-            klink::reset_memory_lists(ctx);
-            klink::read_objects(ctx);
-            klink::resolve_globals(ctx);
-            klink::place_memory(ctx);
+            klink::run_link_phases(ctx, "place_memory");
         } catch (const klink::link_abort&) {
             ADD_FAILURE() << "link ended: " << output();
         }
@@ -69,8 +63,8 @@ public:
     }
 
     // The owners along a page list, up to the end node.
-    std::vector<std::string> page_list(int page, int memory = klink::program_memory) const {
-        const klink::memory_lists& m = ctx.memory[memory == klink::data_memory ? 1 : 0];
+    std::vector<std::string> page_list(int page, klink::memory_space memory = klink::memory_space::program) const {
+        const klink::memory_lists& m = ctx.memory[memory == klink::memory_space::data ? 1 : 0];
         std::vector<std::string> owners;
         for (klink::index n = m.nodes[m.page_heads[static_cast<std::size_t>(page)]].next; n != klink::none;
              n = m.nodes[n].next)
@@ -165,7 +159,7 @@ TEST(placement, boot_pages_share_memory_and_keep_their_lists) {
     // node moved links on to the static node that followed it.
     EXPECT_EQ(l.at("RESIDENT"), 0x3100);
     EXPECT_EQ(l.at("PAGED", 1), 0x3000);
-    EXPECT_EQ(l.page_list(1, klink::data_memory), (std::vector<std::string>{"PAGED", "RESIDENT"}));
+    EXPECT_EQ(l.page_list(1, klink::memory_space::data), (std::vector<std::string>{"PAGED", "RESIDENT"}));
 }
 
 TEST(placement, circ_step) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "klink/link_context.hpp"
-#include "klink/messages.hpp"
+#include "klink/report.hpp"
 #include "klink/resolution.hpp"
 #include "klink/symbol_table.hpp"
 
@@ -17,7 +17,7 @@ struct tables : testing::Test {
     ~tables() override { std::fclose(ctx.out); }
 
     klink::index module(const char* name) {
-        return klink::make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::module, .memory = klink::program_memory});
+        return klink::make_symbol(ctx, name, symbol_fields{.kind = symbol_kind::module, .memory = klink::memory_space::program});
     }
     klink::index add(const char* name, symbol_kind kind) { return klink::make_symbol(ctx, name, symbol_fields{.kind = kind}); }
     const klink::module_lists& current() const { return ctx.tables.modules[ctx.tables.current_module]; }
@@ -72,13 +72,13 @@ TEST_F(tables, externals_resolve_to_the_last_definition_and_stay_listed_once) {
 
 TEST_F(tables, blocks_go_to_their_lists_and_link_their_symbols) {
     module("M");
-    klink::index a = klink::make_symbol(ctx, "A", symbol_fields{.kind = symbol_kind::variable, .memory = 2, .length = 1});
-    klink::index b = klink::make_symbol(ctx, "B", symbol_fields{.kind = symbol_kind::variable, .memory = 2, .length = 1});
-    klink::index block = klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .length = 2, .memory = 2});
+    klink::index a = klink::make_symbol(ctx, "A", symbol_fields{.kind = symbol_kind::variable, .memory = klink::memory_space::data, .length = 1});
+    klink::index b = klink::make_symbol(ctx, "B", symbol_fields{.kind = symbol_kind::variable, .memory = klink::memory_space::data, .length = 1});
+    klink::index block = klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .length = 2, .memory = klink::memory_space::data});
     EXPECT_EQ(ctx.tables.allocations[block].owner, a);
     EXPECT_EQ(ctx.tables.symbols[b].allocation, block);
-    klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .address = 0x10, .length = 1, .memory = 2});
-    klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .length = 4, .memory = 2, .circular = true});
+    klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .address = 0x10, .length = 1, .memory = klink::memory_space::data});
+    klink::make_alc(ctx, klink::alc_fields{.type = klink::alc_type::variables, .length = 4, .memory = klink::memory_space::data, .circular = true});
     EXPECT_EQ(ctx.tables.free_list, std::vector<klink::index>{0});
     EXPECT_EQ(ctx.tables.abs_list, std::vector<klink::index>{1});
     EXPECT_EQ(ctx.tables.circ_list, std::vector<klink::index>{2});

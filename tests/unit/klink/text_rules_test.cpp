@@ -5,9 +5,9 @@
 #include "common/program_exit.hpp"
 #include "klink/link_context.hpp"
 
-#include "klink/messages.hpp"
 #include "klink/options.hpp"
 #include "klink/overlays.hpp"
+#include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
 namespace {
@@ -27,10 +27,10 @@ TEST(message_format, conversions_take_their_arguments) {
 }
 
 TEST(message_format, catalogue_texts_end_with_a_line_end) {
-    EXPECT_EQ(klink::message_text(62), "link errors\n");
-    EXPECT_EQ(klink::message_text(129),
+    EXPECT_EQ(klink::message_text(klink::msg::link_errors), "link errors\n");
+    EXPECT_EQ(klink::message_text(klink::msg::usage_overlay_default_load),
               " -ovlload <type> :  type becomes the default load type for all overlays\n\n");
-    EXPECT_EQ(klink::message_text(4), "");
+    EXPECT_EQ(klink::message_text(static_cast<klink::msg>(4)), "");
 }
 
 TEST(message_line, internal_error_reports_and_ends_with_status_2) {

@@ -1,0 +1,110 @@
+#include "kdump/driver.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "kdump/image_dump.hpp"
+#include "kdump/library_dump.hpp"
+#include "kdump/object_records.hpp"
+#include "kdump/report.hpp"
+#include "kdump/symbol_file.hpp"
+#include "khex/report.hpp"
+#include "klib/report.hpp"
+
+namespace kdump {
+namespace {
+
+struct options {
+    bool json = false;
+    std::optional<std::string> symbols;
+    std::vector<std::string> files;
+};
+
+options parse_options(const std::vector<std::string>& args) {
+    options opts;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            fail(message::usage);
+        } else if (arg == "--json") {
+            opts.json = true;
+        } else if (arg == "-s") {
+            if (i + 1 >= args.size()) fail(message::missing_value, {arg});
+            opts.symbols = args[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            fail(message::unknown_option, {arg});
+        } else {
+            opts.files.push_back(arg);
+        }
+    }
+    if (args.size() < 2) fail(message::usage);
+    if (opts.files.empty()) fail(message::no_input);
+    return opts;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) fail(message::cannot_read, {path, "read error"});
+    return text;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// A library starts with an index entry: a name, " T " and a decimal offset.
+bool looks_like_library(std::string_view text) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    std::size_t blank = line.find(' ');
+    if (blank == 0 || blank == std::string_view::npos || line.substr(blank, 3) != " T ") return false;
+    std::string_view number = line.substr(blank + 3);
+    while (!number.empty() && (number.back() == ' ' || number.back() == '\r')) number.remove_suffix(1);
+    return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+section dump_file(const std::string& path, const address_names& names) {
+    std::string text = read_file(path);
+    if (starts_with(text, "\x1B\x1Bi")) return dump_image(khex::parse_image(text, path), path, names);
+    if (starts_with(text, "\x1B\x1B" "d")) return dump_symbols(parse_symbols(text, path), path);
+    if (starts_with(text, "$m.i")) return decode_object_part(text, path, guess_part(text, path));
+    if (looks_like_library(text)) return dump_library(klib::parse_library(text, path), path);
+    fail(message::unknown_kind, {path});
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::string dump;
+    try {
+        try {
+            options opts = parse_options(args);
+            address_names names;
+            if (opts.symbols) names = address_names(read_symbols(*opts.symbols));
+            for (std::size_t i = 0; i < opts.files.size(); ++i) {
+                section s = dump_file(opts.files[i], names);
+                if (opts.json)
+                    dump += json_dump(s);
+                else
+                    dump += (i ? "\n" : "") + text_dump(s);
+            }
+        } catch (const klib::fault& f) {
+            fail(message::other_reader, {klib::message_line(f.id, f.args)});
+        } catch (const khex::fault& f) {
+            fail(message::other_reader, {khex::message_line(f.id, f.args)});
+        }
+    } catch (const fault& f) {
+        report(err, f.id, f.args);
+        return f.id == message::usage && args.size() == 2 ? 0 : 1;
+    }
+    // The dump is written only when every file was read to its end.
+    if (std::fwrite(dump.data(), 1, dump.size(), out) != dump.size() || std::fflush(out) != 0) {
+        report(err, message::cannot_write, {"standard output", std::strerror(errno)});
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace kdump

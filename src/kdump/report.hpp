@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kdump/messages.hpp"
+
+namespace kdump {
+
+// A condition that ends the run: the message and its arguments travel to
+// run(), which reports them, drops every unfinished output and gives 1.
+struct fault {
+    message id;
+    std::vector<std::string> args;
+};
+
+[[noreturn]] void fail(message id, std::initializer_list<std::string_view> args = {});
+
+// The message's text with each "%s" replaced by the next argument.
+std::string message_line(message id, const std::vector<std::string>& args);
+
+// Writes "kdump: <severity>: <text>" and a line end to out.
+void report(std::FILE* out, message id, const std::vector<std::string>& args = {});
+
+}  // namespace kdump

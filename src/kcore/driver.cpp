@@ -48,6 +48,7 @@ int close_outputs(assembler_context& ctx, output_files& outputs) {
         outputs.discard();
         return error_status;
     }
+    ctx.writer.write_out();
     return outputs.keep() ? 0 : error_status;
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include "kcore/report.hpp"
 #include "kcore/messages.hpp"
 #include "common/file_handle.hpp"
@@ -33,7 +35,13 @@ bool same_file(const std::string& a, const std::string& b) {
 std::optional<std::string> read_whole_file(const std::string& name) {
     vsx::file_handle file(std::fopen(name.c_str(), "rb"));
     if (!file) return std::nullopt;
+    // One read of the size the file has now; a file that is still growing
+    // (or reports no size, as a pipe) is read on to its end.
     std::string text;
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        text.resize(static_cast<std::size_t>(info.st_size));
+    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
     std::vector<char> chunk(1 << 16);
     std::size_t got;
     while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) text.append(chunk.data(), got);

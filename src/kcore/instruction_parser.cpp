@@ -92,7 +92,7 @@ std::optional<instruction_state> instruction_parser::statement() {
 
 // The text of the token the encoder rejected; a multifunction statement has
 // one set of texts per part.
-std::string instruction_parser::text_of(const rejection& r) const {
+std::string_view instruction_parser::text_of(const rejection& r) const {
     // A second read of the same memory stands where the other memory belongs.
     if (r.message == msg::expecting_dm || r.message == msg::expecting_pm)
         for (auto t = texts_.rbegin(); t != texts_.rend(); ++t)

@@ -20,7 +20,11 @@ namespace kcore {
 
 class instruction_parser {
 public:
-    explicit instruction_parser(module_parser& parser) : p_(parser), ctx_(parser.ctx_) {}
+    // The texts vector is the module parser's, kept from statement to
+    // statement so that its storage is reused.
+    explicit instruction_parser(module_parser& parser) : p_(parser), ctx_(parser.ctx_), texts_(parser.slot_texts_) {
+        texts_.clear();
+    }
 
     // One instruction statement up to its ";", encoded. Nothing after a
     // grammar error.
@@ -32,15 +36,9 @@ private:
     using piece = std::variant<multifunction_part, decoded_instruction>;
     using parsed = std::optional<decoded_instruction>;
 
-    struct slot_text {
-        std::size_t part;
-        operand_slot slot;
-        std::string text;
-    };
-
     module_parser& p_;
     assembler_context& ctx_;
-    std::vector<slot_text> texts_;  // the token texts the encoder's messages quote
+    std::vector<slot_text>& texts_;  // the token texts the encoder's messages quote
     std::size_t part_ = 0;
     bool conditional_ = false;                 // the statement began with IF
     bool after_transfer_ = false;              // a transfer came first in this statement
@@ -57,7 +55,7 @@ private:
     bool expect(int cls, msg id);
     void note(operand_slot slot) { texts_.push_back({part_, slot, cur().text}); }
     std::optional<dsp_register> register_operand(operand_slot slot, msg id);
-    std::string text_of(const rejection& r) const;
+    std::string_view text_of(const rejection& r) const;
     instruction_state finish(const decoded_instruction& instruction);
     parsed instruction();  // the statement by its first token
 

@@ -1,6 +1,8 @@
 #include "kcore/keywords.hpp"
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+#include <iterator>
 
 namespace kcore {
 namespace {
@@ -80,21 +82,83 @@ constexpr keyword_row keyword_list[] = {
     {"NAME", kw_name, 0}, {"REGBANK", kw_regbank, 0}, {"SEGMENT", kw_segment, 0}, {"PMDATASEG", kw_pmdataseg, 0},
 };
 
-std::unordered_map<std::string_view, keyword> build_keyword_table() {
-    std::unordered_map<std::string_view, keyword> table;
-    // A name already present keeps its first entry.
-    for (const keyword_row& row : keyword_list) table.emplace(row.name, keyword{row.cls, row.value});
-    return table;
+// The keyword table: open addressing over a power of two of slots, with a
+// cheap multiplicative hash of the (at most ten) characters. Every name is
+// looked up once per identifier the scanner reads, so this stays small and
+// branch-light.
+constexpr std::size_t keyword_slots = 1024;
+constexpr std::size_t longest_keyword = 10;
+
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The length and four characters (first, second, middle, last) tell the
+// keywords apart well enough; the name itself is compared in full.
+constexpr std::uint32_t keyword_hash(std::string_view name) {
+    const std::size_t n = name.size();
+    auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(name[i]))); };
+    std::uint32_t h = static_cast<std::uint32_t>(n);
+    if (n > 0) h = h * 131u + at(0) * 31u + at(n - 1);
+    if (n > 1) h = h * 131u + at(1) * 31u + at(n / 2);
+    return h * 2654435761u;
 }
+
+// name in any case against a keyword's capitals.
+bool same_keyword(std::string_view name, std::string_view keyword_name) {
+    if (name.size() != keyword_name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (upper(name[i]) != keyword_name[i]) return false;
+    return true;
+}
+
+struct keyword_table {
+    // Bit n of first_letters[length]: some keyword of that length begins
+    // with the letter 'A' + n. Most names of a program fail this test.
+    std::array<std::uint32_t, longest_keyword + 1> first_letters{};
+    struct slot {
+        std::uint32_t hash = 0;
+        std::uint16_t row = 0;  // index + 1 into keyword_list; 0 is an empty slot
+    };
+    std::array<slot, keyword_slots> slots{};
+    std::array<keyword, std::size(keyword_list)> values{};
+
+    keyword_table() {
+        for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
+            values[row] = keyword{keyword_list[row].cls, keyword_list[row].value, keyword_list[row].name};
+            const std::string_view name = keyword_list[row].name;
+            if (name[0] >= 'A' && name[0] <= 'Z') first_letters[name.size()] |= 1u << (name[0] - 'A');
+            const std::uint32_t hash = keyword_hash(name);
+            std::size_t at = hash >> 22;
+            bool present = false;
+            while (slots[at].row != 0) {
+                // A name already present keeps its first entry.
+                if (keyword_list[slots[at].row - 1u].name == keyword_list[row].name) present = true;
+                at = (at + 1) & (keyword_slots - 1);
+            }
+            if (!present) slots[at] = slot{hash, static_cast<std::uint16_t>(row + 1)};
+        }
+    }
+};
 
 }  // namespace
 
-std::optional<keyword> find_keyword(std::string_view upper_name) {
-    static const std::unordered_map<std::string_view, keyword> table = build_keyword_table();
-    if (upper_name.size() > 10) return std::nullopt;  // no keyword is longer
-    auto found = table.find(upper_name);
-    if (found == table.end()) return std::nullopt;
-    return found->second;
+const keyword* keyword_of(std::string_view name) {
+    static const keyword_table table;
+    if (name.empty() || name.size() > longest_keyword) return nullptr;
+    const char first = upper(name[0]);
+    if (first < 'A' || first > 'Z' || !(table.first_letters[name.size()] & (1u << (first - 'A')))) return nullptr;
+    const std::uint32_t hash = keyword_hash(name);
+    std::size_t at = hash >> 22;
+    for (; table.slots[at].row != 0; at = (at + 1) & (keyword_slots - 1)) {
+        if (table.slots[at].hash != hash) continue;
+        const std::size_t row = table.slots[at].row - 1u;
+        if (same_keyword(name, keyword_list[row].name)) return &table.values[row];
+    }
+    return nullptr;
+}
+
+std::optional<keyword> find_keyword(std::string_view name) {
+    if (const keyword* found = keyword_of(name)) return *found;
+    return std::nullopt;
 }
 
 }  // namespace kcore

@@ -158,9 +158,14 @@ enum token_class : std::uint16_t {
 struct keyword {
     token_class cls;
     std::int32_t value;
+    std::string_view name;  // in capitals, as the table writes it
 };
 
-// Looks up an upper-case name in the keyword table.
+// Looks up a name in the keyword table; lower-case letters match their
+// capitals.
 std::optional<keyword> find_keyword(std::string_view upper_name);
+// The same as a pointer into the table (nullptr: no keyword), for the
+// scanner, which asks for every name it reads.
+const keyword* keyword_of(std::string_view name);
 
 }  // namespace kcore

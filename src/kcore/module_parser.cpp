@@ -5,7 +5,9 @@
 
 namespace kcore {
 
-module_parser::module_parser(assembler_context& ctx, scanner& source) : ctx_(ctx), source_(source) {}
+module_parser::module_parser(assembler_context& ctx, scanner& source) : ctx_(ctx), source_(source) {
+    slot_texts_.reserve(16);
+}
 
 void module_parser::advance() {
     if (have_ahead_) {

@@ -51,6 +51,7 @@ private:
     enum class expr_op : std::uint8_t { paren, neg, bit_not, mul, div, mod, add, sub, shl, shr, bit_and, bit_xor, bit_or };
     std::vector<expr_op> ops_;
     std::vector<std::int32_t> values_;
+    std::vector<slot_text> slot_texts_;  // the instruction parser's, reused
     // The last expression's value is its exact value: no constant of it
     // and no step of its arithmetic went past 32 bits.
     bool expression_exact_ = true;

@@ -1,10 +1,15 @@
 #include "kcore/object_writer.hpp"
 
+#include <cstring>
+
 namespace kcore {
 
 void append_hex(std::string& out, std::uint32_t value, int digits) {
     static constexpr char hex_digits[] = "0123456789ABCDEF";
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex_digits[(value >> shift) & 0xFu];
+    if (digits <= 0) return;
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(digits));
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
 }
 
 namespace {
@@ -21,9 +26,23 @@ void append_field(std::string& line, char tag, std::uint32_t value, int digits) 
 
 }  // namespace
 
-void object_writer::flush_to(std::FILE* file) {
-    if (file) std::fwrite(line_.data(), 1, line_.size(), file);
+void object_writer::flush_to(output& out) {
+    if (out.file) {
+        if (out.text.capacity() < piece_size) out.text.reserve(piece_size);
+        out.text += line_;
+        if (out.text.size() >= piece_size - 256) {
+            std::fwrite(out.text.data(), 1, out.text.size(), out.file);
+            out.text.clear();
+        }
+    }
     line_.clear();
+}
+
+void object_writer::write_out() {
+    for (output* out : {&obj_, &cde_, &int_}) {
+        if (out->file && !out->text.empty()) std::fwrite(out->text.data(), 1, out->text.size(), out->file);
+        out->text.clear();
+    }
 }
 
 void object_writer::module_headers(const module_header& header) {
@@ -35,7 +54,7 @@ void object_writer::module_headers(const module_header& header) {
     const auto boot_field = [&] {
         if (header.boot_pages) append_field(line_, 'b', header.boot_pages, 2);
     };
-    const auto finish = [&](const std::string& segment, std::FILE* file) {
+    const auto finish = [&](const std::string& segment, output& file) {
         if (!segment.empty()) line_ += ",n" + segment + " ";
         line_ += ",r";
         line_ += header.rom ? 'O' : 'A';
@@ -50,11 +69,11 @@ void object_writer::module_headers(const module_header& header) {
     boot_field();
     finish(header.object_segment, obj_);
 
-    for (std::FILE* file : {cde_, int_}) {
+    for (output* file : {&cde_, &int_}) {
         line_ = "$m.i,d";
         boot_field();
         abs_field();
-        finish(header.segment, file);
+        finish(header.segment, *file);
     }
 }
 
@@ -135,21 +154,45 @@ void object_writer::external(std::string_view name) {
 }
 
 void object_writer::instruction(std::uint32_t word, const code_reference& reference) {
-    line_ = "$c";
-    append_hex(line_, word, 6);
-    if (!reference.name.empty()) {
-        line_ += " .u";
-        line_ += reference.name;
-        line_ += " ,f04";
+    // One record per instruction word: its length is known before it is
+    // written, so it is written in place into the code file's text.
+    if (!cde_.file) return;
+    const bool named = !reference.name.empty();
+    const std::string_view tail = reference.b_reference ? " ,b \n" : " \n";
+    const std::size_t length = 8 + (named ? 8 + reference.name.size() : 0) + (reference.page ? 7 : 0) +
+                               (reference.offset != 0 ? 7 : 0) + (reference.length ? 5 : 0) + tail.size();
+    std::string& out = cde_.text;
+    if (out.capacity() < piece_size) out.reserve(piece_size);
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* at = out.data() + start;
+    auto put = [&](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    auto put_hex = [&](std::uint32_t value, std::size_t digits) {
+        static constexpr char hex_digits[] = "0123456789ABCDEF";
+        for (std::size_t i = digits; i-- > 0; value >>= 4) at[i] = hex_digits[value & 0xFu];
+        at += digits;
+    };
+    put("$c");
+    put_hex(word, 6);
+    if (named) {
+        put(" .u");
+        put(reference.name);
+        put(" ,f04");
     }
-    if (reference.page) line_ += " ,s0000";
+    if (reference.page) put(" ,s0000");
     if (reference.offset != 0) {
-        line_ += " ,o";
-        append_hex(line_, bits(reference.offset), 4);
+        put(" ,o");
+        put_hex(bits(reference.offset), 4);
     }
-    if (reference.length) line_ += " ,l \n";
-    line_ += reference.b_reference ? " ,b \n" : " \n";
-    flush_to(cde_);
+    if (reference.length) put(" ,l \n");
+    put(tail);
+    if (out.size() >= piece_size - 256) {
+        std::fwrite(out.data(), 1, out.size(), cde_.file);
+        out.clear();
+    }
 }
 
 void object_writer::init_begin(init_kind kind, std::string_view name, std::int32_t start_index) {
@@ -208,18 +251,18 @@ void object_writer::init_end() {
 }
 
 void object_writer::end_records(std::int32_t location) {
-    for (std::FILE* file : {obj_, cde_, int_}) {
+    for (output* file : {&obj_, &cde_, &int_}) {
         line_ = "$m.o,l";
         append_hex(line_, bits(location), 4);
         line_ += " \n$ \n";
-        flush_to(file);
+        flush_to(*file);
     }
 }
 
 void object_writer::error_marks() {
-    for (std::FILE* file : {obj_, cde_, int_}) {
+    for (output* file : {&obj_, &cde_, &int_}) {
         line_ = "$z\n";
-        flush_to(file);
+        flush_to(*file);
     }
 }
 

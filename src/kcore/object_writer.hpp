@@ -47,14 +47,17 @@ enum class init_kind { init, init24 };
 // "^name", "%name" and "~name" in an initialization list.
 enum class init_reference_kind { pointer, length, b_reference };
 
-// Writes the records of the three object files. Each operation writes one
-// record or one field kind to one of the files.
+// Writes the records of the three object files. Each operation adds one
+// record or one field kind to one of the files' texts; a text goes to its
+// file in pieces of piece_size and at write_out(), so memory stays small
+// and nothing grows by copying. (The files are removed when the module
+// fails, so what reached them early does not matter then.)
 class object_writer {
 public:
     void attach(std::FILE* obj, std::FILE* cde, std::FILE* init) {
-        obj_ = obj;
-        cde_ = cde;
-        int_ = init;
+        obj_.file = obj;
+        cde_.file = cde;
+        int_.file = init;
     }
 
     void module_headers(const module_header& header);
@@ -91,13 +94,21 @@ public:
     void end_records(std::int32_t location);
     void error_marks();
 
+    // Writes what each file's text holds and empties it.
+    void write_out();
+
 private:
-    std::FILE* obj_ = nullptr;
-    std::FILE* cde_ = nullptr;
-    std::FILE* int_ = nullptr;
+    static constexpr std::size_t piece_size = std::size_t{1} << 18;
+    struct output {
+        std::FILE* file = nullptr;
+        std::string text;
+    };
+    output obj_;
+    output cde_;
+    output int_;
     std::string line_;
 
-    void flush_to(std::FILE* file);
+    void flush_to(output& out);
 };
 
 // Hexadecimal of fixed width, upper case, the value masked to the width.

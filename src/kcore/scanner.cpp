@@ -2,6 +2,8 @@
 
 #include "kcore/listing.hpp"
 
+#include <array>
+
 namespace kcore {
 namespace {
 
@@ -20,14 +22,15 @@ bool starts_with(std::string_view text, std::size_t at, std::string_view prefix)
 }
 
 // A text-mode reader turns CR LF into LF.
-std::string without_carriage_returns(std::string text) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+void drop_carriage_returns(std::string& text) {
+    std::size_t first = text.find('\r');
+    if (first == std::string::npos) return;
+    std::size_t out = first;
+    for (std::size_t i = first; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         text[out++] = text[i];
     }
     text.resize(out);
-    return text;
 }
 
 std::int32_t wrap_add(std::int32_t value, std::int32_t add) {
@@ -35,14 +38,22 @@ std::int32_t wrap_add(std::int32_t value, std::int32_t add) {
 }
 
 // Identifier characters after the first.
-bool is_identifier_char(char c) {
-    return is_letter(c) || is_digit(c) || c == '_' || c == '!' || c == '#' || c == '$' || c == '@' || c == '~';
-}
+constexpr std::array<bool, 256> identifier_chars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                             (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '#' ||
+                                             c == '$' || c == '@' || c == '~';
+    return table;
+}();
+
+bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
-scanner::scanner(assembler_context& ctx, std::string input)
-    : ctx_(ctx), in_(without_carriage_returns(std::move(input))) {}
+scanner::scanner(assembler_context& ctx, std::string input) : ctx_(ctx), in_(std::move(input)) {
+    drop_carriage_returns(in_);
+}
 
 std::size_t scanner::line_end_from(std::size_t i) const {
     std::size_t end = in_.find('\n', i);
@@ -229,6 +240,8 @@ void scanner::brace_comment() {
 // Debugger lines of the C tools: skipped, and not counted as lines.
 bool scanner::debugger_line() {
     if (pos_ != 0 && in_[pos_ - 1] != '\n') return false;
+    // A blank and a dot first; most lines fail this.
+    if ((in_[pos_] != '\t' && in_[pos_] != ' ') || pos_ + 1 >= in_.size() || in_[pos_ + 1] != '.') return false;
     if (!starts_with(in_, pos_, "\t.def") && !starts_with(in_, pos_, "\t.ln") && !starts_with(in_, pos_, " .ln"))
         return false;
     if (ctx_.lister) ctx_.lister->skipped_line();
@@ -251,6 +264,10 @@ bool scanner::skip_ignored() {
         return true;
     case ' ':
     case '\t':
+        // Blank runs are common: skipped at once.
+        do ++pos_;
+        while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t'));
+        return true;
     case '\f':
         ++pos_;
         return true;
@@ -282,26 +299,28 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
     t.cls = tok_constant;
     t.value = static_cast<std::int32_t>(value);
     t.radix = radix_base != 10;
-    t.text.assign(in_, pos_, length);
+    t.text = std::string_view(in_).substr(pos_, length);
     pos_ += length;
 }
 
 void scanner::identifier(token& t, std::size_t length) {
     // Significant to 32 characters.
-    t.text.assign(in_, pos_, length < 32 ? length : 32);
+    const std::string_view name = std::string_view(in_).substr(pos_, length < 32 ? length : 32);
+    const bool exact = ctx_.opts.case_sensitive;
     pos_ += length;
-    upper_ = t.text;
-    for (char& c : upper_)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!ctx_.opts.case_sensitive) t.text = upper_;
-    if (std::optional<keyword> kw = find_keyword(upper_)) {
+    // Keywords are found in any case. Without case sensitivity the text is
+    // the name in capitals: the keyword's own, or the symbol table's (whose
+    // entries never move).
+    if (const keyword* kw = keyword_of(name)) {
         t.cls = kw->cls;
         t.value = kw->value;
+        t.text = exact ? name : kw->name;
         return;
     }
     t.cls = tok_symbol;
     t.value = 0;
-    t.sym = ctx_.symbols.intern(t.text);
+    t.sym = exact ? ctx_.symbols.intern(name) : ctx_.symbols.intern_capitalised(name);
+    t.text = exact ? name : std::string_view(ctx_.symbols[t.sym].name);
     if (ctx_.opts.style == vsx::diagnostics_style::gnu) {
         symbol& s = ctx_.symbols[t.sym];
         if (s.first_line == 0) {
@@ -316,7 +335,7 @@ bool scanner::quoted_string(token& t) {
     std::size_t stop = in_.find_first_of("'\n", pos_ + 1);
     if (stop == std::string::npos || in_[stop] != '\'') return false;
     t.cls = tok_string;
-    t.text.assign(in_, pos_, stop + 1 - pos_);
+    t.text = std::string_view(in_).substr(pos_, stop + 1 - pos_);
     pos_ = stop + 1;
     return true;
 }
@@ -327,14 +346,14 @@ bool scanner::file_name(token& t) {
     std::size_t stop = in.find_first_of(">\n", pos_ + 1);
     if (stop == std::string_view::npos || in[stop] != '>') return false;
     t.cls = tok_file_name;
-    t.text.assign(in, pos_, stop + 1 - pos_);
+    t.text = in.substr(pos_, stop + 1 - pos_);
     std::string_view inner = in.substr(pos_ + 1, stop - pos_ - 1);
     std::size_t from = inner.find_first_not_of(" \t");
     if (from == std::string_view::npos) {
-        t.file.clear();
+        t.file = {};
     } else {
         std::size_t to = inner.find_first_of(" \t", from);
-        t.file.assign(inner.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+        t.file = inner.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
     }
     pos_ = stop + 1;
     return true;
@@ -345,7 +364,7 @@ bool scanner::shift_operator(token& t) {
     const char c = in_[pos_];
     if (at(pos_ + 1) != c) return false;
     t.cls = c == '<' ? tok_shift_left : tok_shift_right;
-    t.text.assign(2, c);
+    t.text = std::string_view(in_).substr(pos_, 2);
     pos_ += 2;
     return true;
 }
@@ -396,7 +415,7 @@ void scanner::word(token& t) {
 void scanner::single_character(token& t) {
     const char c = in_[pos_];
     t.cls = static_cast<unsigned char>(c);
-    t.text.assign(1, c);
+    t.text = std::string_view(in_).substr(pos_, 1);
     ++pos_;
 }
 
@@ -420,7 +439,7 @@ void scanner::next(token& t) {
         return;
     }
     t.cls = tok_end;
-    t.text.clear();
+    t.text = {};
 }
 
 }  // namespace kcore

@@ -15,8 +15,11 @@ struct token {
     bool radix = false;        // constants: written in hex, octal or binary
     bool wide = false;         // constants: the digits say more than 32 bits hold
     symbol_id sym = -1;        // identifiers
-    std::string text;          // the text messages quote
-    std::string file;          // file-name tokens: the first word between the brackets
+    // The text messages quote and the file name of a file-name token (the
+    // first word between the brackets): views into the scanner's text or
+    // the keyword and symbol tables, valid while the scanner lives.
+    std::string_view text;
+    std::string_view file;
 };
 
 // Turns the source text into tokens, consuming the line markers and keeping
@@ -32,7 +35,6 @@ private:
     std::string in_;
     std::size_t pos_ = 0;
     bool in_comment_ = false;
-    std::string upper_;
 
     char at(std::size_t i) const { return i < in_.size() ? in_[i] : '\0'; }
     std::size_t line_end_from(std::size_t i) const;

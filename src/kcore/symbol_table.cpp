@@ -9,17 +9,70 @@ int symbol_table::bucket_of(std::string_view name) {
     return bucket < 0 ? bucket + bucket_count : bucket;
 }
 
-symbol_id symbol_table::intern(std::string_view name) {
-    auto found = index_.find(name);
-    if (found != index_.end()) return found->second;
+namespace {
+
+template <bool capitalise>
+char folded(char c) {
+    if constexpr (capitalise) return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return c;
+}
+
+// FNV-1a of the name as it is entered.
+template <bool capitalise>
+std::uint32_t hash_of(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(folded<capitalise>(c))) * 16777619u;
+    return h;
+}
+
+template <bool capitalise>
+bool same_name(const std::string& entered, std::string_view name) {
+    if (entered.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (entered[i] != folded<capitalise>(name[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+void symbol_table::grow_index() {
+    std::vector<index_slot> old = std::move(index_);
+    index_.assign(old.empty() ? 1024 : old.size() * 2, index_slot{});
+    const std::size_t mask = index_.size() - 1;
+    for (const index_slot& s : old) {
+        if (s.id < 0) continue;
+        std::size_t at = s.hash & mask;
+        while (index_[at].id >= 0) at = (at + 1) & mask;
+        index_[at] = s;
+    }
+}
+
+symbol_id symbol_table::intern(std::string_view name) { return find_or_add<false>(name); }
+
+symbol_id symbol_table::intern_capitalised(std::string_view name) { return find_or_add<true>(name); }
+
+template <bool capitalise>
+symbol_id symbol_table::find_or_add(std::string_view name) {
+    if ((entries_.size() + 1) * 2 > index_.size()) grow_index();
+    const std::uint32_t hash = hash_of<capitalise>(name);
+    const std::size_t mask = index_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; index_[at].id >= 0; at = (at + 1) & mask) {
+        const index_slot& s = index_[at];
+        if (s.hash == hash && same_name<capitalise>(entries_[static_cast<std::size_t>(s.id)].name, name)) return s.id;
+    }
     auto id = static_cast<symbol_id>(entries_.size());
+    index_[at] = index_slot{hash, id};
+    std::string entered(name);
+    if constexpr (capitalise)
+        for (char& c : entered) c = folded<true>(c);
     symbol entry;
-    entry.name = std::string(name);
+    entry.name = std::move(entered);
     entries_.push_back(std::move(entry));
+    name = entries_.back().name;
     int bucket = bucket_of(name);
     next_in_bucket_.push_back(heads_[static_cast<std::size_t>(bucket)]);
     heads_[static_cast<std::size_t>(bucket)] = id;
-    index_.emplace(std::string(name), id);
     return id;
 }
 

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,14 +25,18 @@ struct symbol {
 
 using symbol_id = std::int32_t;
 
-// The symbols of one module. Lookups are hashed; the 128 chains, newest
-// first, exist for the end-of-module walk, whose order users see.
+// The symbols of one module. Lookups go through an open-addressing index of
+// ids (the names live once, in the entries); the 128 chains, newest first,
+// exist for the end-of-module walk, whose order users see.
 class symbol_table {
 public:
     static constexpr int bucket_count = 128;
 
     // The entry of name, entered as fresh when it is not there yet.
     symbol_id intern(std::string_view name);
+    // intern() of name in capitals, without making the capitalised copy
+    // unless the name is new.
+    symbol_id intern_capitalised(std::string_view name);
 
     symbol& operator[](symbol_id id) { return entries_[static_cast<std::size_t>(id)]; }
     const symbol& operator[](symbol_id id) const { return entries_[static_cast<std::size_t>(id)]; }
@@ -44,14 +48,18 @@ public:
     static int bucket_of(std::string_view name);
 
 private:
-    struct name_hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    struct index_slot {
+        std::uint32_t hash = 0;
+        symbol_id id = -1;  // -1: empty
     };
-    std::vector<symbol> entries_;
+    std::deque<symbol> entries_;  // a deque: entries (and their names' storage) never move
     std::vector<symbol_id> next_in_bucket_;
     std::array<symbol_id, bucket_count> heads_ = make_empty_heads();
-    std::unordered_map<std::string, symbol_id, name_hash, std::equal_to<>> index_;
+    std::vector<index_slot> index_;  // a power of two of slots, at most half full
+
+    template <bool capitalise>
+    symbol_id find_or_add(std::string_view name);
+    void grow_index();
 
     static std::array<symbol_id, bucket_count> make_empty_heads() {
         std::array<symbol_id, bucket_count> heads{};

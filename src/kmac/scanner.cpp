@@ -106,13 +106,18 @@ token scanner::identifier(std::size_t start, std::size_t end) {
 // printed form is their text) and names that are no macro or constant
 // (folded and cut as their tokens would be). This writes such a stretch in
 // one piece and stops before anything else, which next() then reads.
+void scanner::line_ended(const std::string& text, std::size_t end) {
+    ++context_.inputs.line;
+    if (context_.style == vsx::diagnostics_style::gnu && context_.inputs.depth() == 0)
+        context_.origins.line_start(text, end, context_.inputs.line - 1);
+}
+
 void scanner::copy_plain_stretch() {
     if (in_brace_comment_) return;
     input_file& file = context_.inputs.current();
     const std::string& text = file.text;
     std::size_t& at = file.position;
     std::size_t unwritten = at;
-    int lines = 0;
     auto write_up_to = [&](std::size_t end) {
         if (end > unwritten) context_.app.write(std::string_view(text).substr(unwritten, end - unwritten));
         unwritten = end;
@@ -121,7 +126,7 @@ void scanner::copy_plain_stretch() {
         const char c = text[at];
         const char following = at + 1 < text.size() ? text[at + 1] : '\0';
         if (c == '\n') {
-            ++lines;
+            line_ended(text, at + 1);
         } else if (c == ' ' || c == '\t') {
         } else if (is_digit(c)) {
             if (c == '0' && (is_digit(following) || following == 'x' || following == 'X')) break;
@@ -159,7 +164,6 @@ void scanner::copy_plain_stretch() {
         ++at;
     }
     write_up_to(at);
-    context_.inputs.line += lines;
 }
 
 token scanner::next(bool write_plain) {
@@ -229,16 +233,14 @@ token scanner::next(bool write_plain) {
                 // A run of blanks and line ends is copied at once, each line
                 // end counted.
                 std::size_t stop = at;
-                int lines = 0;
                 for (; stop < text.size(); ++stop) {
                     if (text[stop] == '\n')
-                        ++lines;
+                        line_ended(text, stop + 1);
                     else if (text[stop] != ' ' && text[stop] != '\t')
                         break;
                 }
                 copy(at, stop);
                 at = stop;
-                context_.inputs.line += lines;
                 continue;
             }
             case '!': {

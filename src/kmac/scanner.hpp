@@ -20,6 +20,9 @@ public:
 private:
     token identifier(std::size_t start, std::size_t end);
     void copy_plain_stretch();
+    // Counts the line end just before text[end] (and, for GNU-style
+    // messages, where the next line of the main input starts).
+    void line_ended(const std::string& text, std::size_t end);
     void copy(std::size_t start, std::size_t end);
 
     macro_context& context_;

@@ -30,7 +30,7 @@ std::vector<scanned> scan(const std::string& input, bool case_sensitive = false)
     token t;
     do {
         sc.next(t);
-        out.push_back({t.cls, t.value, t.radix, t.text, ctx.position.reported_line(), ctx.position.file_name});
+        out.push_back({t.cls, t.value, t.radix, std::string(t.text), ctx.position.reported_line(), ctx.position.file_name});
     } while (t.cls != tok_end);
     return out;
 }

@@ -75,6 +75,44 @@ std::vector<placed_symbol> placed_symbols(const symbol_file& symbols, std::vecto
     return placed;
 }
 
+
+// The block's module and its symbols, from the symbols that lie in it: for a
+// boot block those of its page, for a program-memory block those of run time
+// and, failing those, of the boot pages (program-memory variables of a
+// bootable module are listed under its page).
+// The symbols of each memory (and boot page), in address order, so that a
+// block finds its own by a binary search.
+class symbol_index {
+public:
+    explicit symbol_index(const std::vector<placed_symbol>& symbols) {
+        for (const placed_symbol& s : symbols) by_memory_[{s.memory, s.memory == 'b' ? s.boot_page : -1}].push_back(&s);
+        for (auto& [key, list] : by_memory_)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const placed_symbol* a, const placed_symbol* c) { return a->address < c->address; });
+    }
+    // The symbols of that memory and page from first to last, in address order.
+    std::vector<const placed_symbol*> between(char memory, int page, std::uint32_t first, std::uint32_t last) const {
+        const auto found = by_memory_.find({memory, page});
+        if (found == by_memory_.end()) return {};
+        const auto& list = found->second;
+        const auto from = std::lower_bound(list.begin(), list.end(), first,
+                                           [](const placed_symbol* s, std::uint32_t a) { return s->address < a; });
+        const auto to = std::upper_bound(from, list.end(), last,
+                                         [](std::uint32_t a, const placed_symbol* s) { return a < s->address; });
+        return {from, to};
+    }
+    // Every boot page that has symbols.
+    std::vector<int> boot_pages() const {
+        std::vector<int> pages;
+        for (const auto& [key, list] : by_memory_)
+            if (key.first == 'b') pages.push_back(key.second);
+        return pages;
+    }
+
+private:
+    std::map<std::pair<char, int>, std::vector<const placed_symbol*>> by_memory_;
+};
+
 struct picture_block {
     char memory = 'p';
     std::uint32_t start = 0;
@@ -87,23 +125,19 @@ struct picture_block {
 // boot block those of its page, for a program-memory block those of run time
 // and, failing those, of the boot pages (program-memory variables of a
 // bootable module are listed under its page).
-picture_block describe(const khex::image_block& block, const std::vector<placed_symbol>& symbols) {
+picture_block describe(const khex::image_block& block, const symbol_index& symbols) {
     picture_block b;
     b.memory = block.memory == 'P' ? 'p' : block.memory == 'D' ? 'd' : 'b';
     b.start = block.address;
     b.end = block.address + static_cast<std::uint32_t>(block.words.size()) - 1;
     const int page = b.memory == 'b' ? static_cast<int>(b.start / boot_page_words) : -1;
     const std::uint32_t offset = page >= 0 ? static_cast<std::uint32_t>(page) * boot_page_words : 0;
-    std::vector<const placed_symbol*> inside;
-    for (bool boot_listed : {false, true}) {
-        for (const placed_symbol& s : symbols) {
-            const bool matches = b.memory == 'd'   ? s.memory == 'd'
-                                 : b.memory == 'b' ? s.memory == 'b' && s.boot_page == page
-                                                   : s.memory == (boot_listed ? 'b' : 'p');
-            if (matches && s.address >= b.start - offset && s.address <= b.end - offset) inside.push_back(&s);
+    std::vector<const placed_symbol*> inside = symbols.between(b.memory, page, b.start - offset, b.end - offset);
+    if (inside.empty() && b.memory == 'p')
+        for (int boot_page : symbols.boot_pages()) {
+            inside = symbols.between('b', boot_page, b.start, b.end);
+            if (!inside.empty()) break;
         }
-        if (!inside.empty() || b.memory != 'p') break;
-    }
     for (const placed_symbol* s : inside)
         if (s->address == b.start - offset) {
             b.module = s->module;
@@ -177,8 +211,9 @@ std::string memory_picture(const khex::image_file& image, const architecture_fil
                            const std::string& image_name) {
     std::vector<std::string> modules;
     const std::vector<placed_symbol> placed = placed_symbols(symbols, modules);
+    const symbol_index index(placed);
     std::vector<picture_block> blocks;
-    for (const khex::image_block& block : image.blocks) blocks.push_back(describe(block, placed));
+    for (const khex::image_block& block : image.blocks) blocks.push_back(describe(block, index));
     const auto colour = [&](const std::string& module) -> std::string {
         const auto found = std::find(modules.begin(), modules.end(), module);
         if (module.empty() || found == modules.end()) return unknown_colour;

@@ -227,12 +227,32 @@ struct code_state {
     bool blank_line_due = false;
 };
 
+// The symbol a code record fills in, written the way the source writes it
+// in the field the word has there.
+struct code_reference {
+    std::string name;
+    std::int32_t offset = 0;  // the record's 16 bits, as two's complement
+    bool page = false;
+    bool length = false;
+    bool b_reference = false;
+
+    std::string operand(operand_kind kind) const {
+        if (page) return (b_reference ? "~PAGE " : "PAGE ") + name;
+        std::string text = length ? "%" : b_reference ? "~" : kind == operand_kind::immediate ? "^" : "";
+        text += name;
+        if (offset > 0) text += "+" + std::to_string(offset);
+        if (offset < 0) text += std::to_string(offset);
+        return text;
+    }
+};
+
 entry decode_instruction(record_reader& r, code_state& state) {
     r.expect("$c", "expected \"$c\"");
     std::uint32_t word = r.hex_number(6, "the word is not 6 hex digits");
     std::vector<field> fields{{"address", static_cast<std::int64_t>(state.address)},
                               {"word", hex(word, 6)}};
     std::string reference;
+    code_reference symbol;
     bool length = false;
     while (!r.done()) {
         r.expect(" ", "expected a blank between fields");
@@ -240,6 +260,7 @@ entry decode_instruction(record_reader& r, code_state& state) {
         if (r.take(".u")) {
             std::string name = r.name("no name after \".u\"");
             reference = name;
+            symbol.name = name;
             fields.push_back({"symbol", name});
         } else if (r.take(",f")) {
             if (r.hex_number(2, "the field position is not 2 digits") != 4) r.bad("the field position is not 04");
@@ -247,25 +268,40 @@ entry decode_instruction(record_reader& r, code_state& state) {
             r.hex_number(4, "the page offset is not 4 hex digits");
             fields.push_back({"page", true});
             reference = "PAGE " + reference;
+            symbol.page = true;
         } else if (r.take(",o")) {
             std::uint32_t offset = r.hex_number(4, "the offset is not 4 hex digits");
             fields.push_back({"offset", hex(offset, 4)});
             reference += "+0x" + hex(offset, 4);
+            symbol.offset = static_cast<std::int16_t>(static_cast<std::uint16_t>(offset));
         } else if (r.take(",l")) {
             length = true;
             fields.push_back({"length", true});
+            symbol.length = true;
         } else if (r.take(",b")) {
             fields.push_back({"b_reference", true});
             reference = "~" + reference;
+            symbol.b_reference = true;
         } else {
             r.bad("unknown field");
         }
     }
     if (length) reference = "%" + reference;
-    std::string statement = statement_text(word);
+    // The name goes into the operand field it fills; a word with no such
+    // field keeps the reference as a comment.
+    bool named = false;
+    operand_namer namer;
+    if (!symbol.name.empty())
+        namer = [&](operand_kind kind, std::uint32_t) -> std::optional<std::string> {
+            named = true;
+            return symbol.operand(kind);
+        };
+    std::optional<disassembly> decoded = disassemble(word, namer);
+    std::string statement = decoded ? decoded->text : statement_text(word);
     fields.push_back({"statement", statement});
+    if (decoded) fields.push_back({"layout", std::string(decoded->layout)});
     std::string text = hex(state.address, 4) + "  " + hex(word, 6) + "  " + statement;
-    if (!reference.empty()) text += "    ; " + reference;
+    if (!reference.empty() && !named) text += "    ; " + reference;
     state.address = (state.address + 1) & 0xFFFFFF;
     state.blank_line_due = length;
     return entry{"instruction", fields, text};

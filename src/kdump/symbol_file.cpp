@@ -135,7 +135,11 @@ section dump_symbols(const symbol_file& symbols, const std::string& path) {
 
 address_names::address_names(const symbol_file& symbols) {
     for (const symbol_line& symbol : symbols.symbols) {
-        if (symbol.overlay || symbol.memory == 'd') continue;
+        if (symbol.overlay) continue;
+        if (symbol.memory == 'd') {
+            if (!symbol.module) data_.emplace(symbol.address, symbol.name);
+            continue;
+        }
         std::pair<int, std::uint32_t> key{symbol.memory == 'b' ? symbol.boot_page : -1, symbol.address};
         if (symbol.module)
             modules_.emplace(key, symbol.name.substr(2));
@@ -148,6 +152,11 @@ std::optional<std::string> address_names::at(std::uint32_t address, int boot_pag
     std::pair<int, std::uint32_t> key{boot_page, address};
     if (auto found = labels_.find(key); found != labels_.end()) return found->second;
     if (auto found = modules_.find(key); found != modules_.end()) return found->second;
+    return std::nullopt;
+}
+
+std::optional<std::string> address_names::data_at(std::uint32_t address) const {
+    if (auto found = data_.find(address); found != data_.end()) return found->second;
     return std::nullopt;
 }
 

@@ -30,6 +30,7 @@ namespace klink {
 namespace {
 
 bool always(const link_context&) { return true; }
+bool with_command_line(const link_context& ctx) { return ctx.command.has_value(); }
 bool with_overlays(const link_context& ctx) { return overlays_in_use(ctx); }
 bool single_mode(const link_context& ctx) { return !ctx.group_mode; }
 bool group_mode(const link_context& ctx) { return ctx.group_mode; }
@@ -40,7 +41,18 @@ bool single_with_overlays(const link_context& ctx) { return !ctx.group_mode && o
 bool with_exe_inputs(const link_context& ctx) { return !ctx.exe_inputs.empty(); }
 
 constexpr link_phase phases[] = {
-    {"open_link_files", always, open_link_files},
+    // Reading the options of a single link; a group link has read its
+    // group record before these and runs only the ones that apply to it.
+    {"read_flags_and_names", with_command_line, read_flags_and_names},
+    {"remove_old_symbol_file", with_command_line, remove_old_symbol_file},
+    {"read_architecture_and_overlays", with_command_line, read_architecture_and_overlays},
+    {"read_library_options", with_command_line, read_library_options},
+    {"take_object_files", with_command_line, take_object_files},
+    {"create_map", always, create_map},
+    {"find_group_library_path", group_mode, find_group_library_path},
+    {"open_library_files", always, open_library_files},
+    {"empty_link_tables", always, empty_link_tables},
+    // The link.
     {"load_architecture", always, load_architecture},
     {"match_overlay_regions", with_overlays, match_overlay_regions},
     {"reset_memory_lists", always, reset_memory_lists},
@@ -59,12 +71,15 @@ constexpr link_phase phases[] = {
     {"complete_imported_symbols", with_exe_inputs, complete_imported_symbols},
 };
 
+void read_options_source(link_context& ctx, const std::vector<std::string>& args) { start_command_line(ctx, args); }
+void read_options_source(link_context& ctx, const group_record& group) { parse_options(ctx, group); }
+
 // One link: its options (the command line, or a group of a group file),
 // its phases and its end.
 template <typename options_source>
 int link_once(link_context& ctx, const options_source& options) {
     try {
-        parse_options(ctx, options);
+        read_options_source(ctx, options);
         run_link_phases(ctx);
     } catch (const link_abort&) {
     } catch (const std::bad_alloc&) {

@@ -42,7 +42,9 @@ int end_link(link_context& ctx) {
     if (ctx.settings.map) {
         if (ctx.map_file) {
             ending_step([&] { write_map(ctx); });
+            bool written = commit_output(ctx, *ctx.map_file, std::nothrow);
             ctx.map_file.reset();
+            (void)written;  // a failure has set link_error
         }
         if (!ctx.exe_inputs.empty()) ending_step([&] { complete_imported_map(ctx); });
     }

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "common/file_handle.hpp"
+#include "common/output_file.hpp"
+#include "common/private_temp_dir.hpp"
+#include "common/signal_cleanup.hpp"
+#include "klink/command_words.hpp"
 #include "klink/link_codes.hpp"
 
 namespace klink {
@@ -305,6 +309,9 @@ struct link_context {
     bool group_mode = false;
 
     // ---- one link: its options and inputs ----
+    // The command line of a single link while its options are read (a group
+    // link takes its options from its group record instead).
+    std::optional<command_line> command;
     link_settings settings;
     link_names names;
     std::vector<file_entry> file_table;
@@ -319,10 +326,16 @@ struct link_context {
     std::vector<library_file> user_libraries;
     std::optional<library_file> standard_library;
     std::optional<library_file> math_library;
+    // The temporary object module that receives library members lives in
+    // a directory of the link's own.
+    std::unique_ptr<vsx::private_temp_dir> temp_dir;
+    std::vector<vsx::cleanup_path> temp_files;
     std::string temp_base;
 
     // ---- how the link ends ----
-    vsx::file_handle map_file;
+    // The map, written while the link goes (the messages are copied into
+    // it) and put in place when the link ends.
+    std::unique_ptr<vsx::output_file> map_file;
     bool link_error = false;
 
     // ---- architecture and memory ----

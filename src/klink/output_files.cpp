@@ -9,6 +9,28 @@
 
 namespace klink {
 
+void commit_output(link_context& ctx, vsx::output_file& file) {
+    try {
+        file.commit();
+    } catch (const vsx::output_error& failed) {
+        report_write_failure(ctx, failed);
+    }
+}
+
+bool commit_output(link_context& ctx, vsx::output_file& file, std::nothrow_t) {
+    try {
+        commit_output(ctx, file);
+    } catch (const link_abort&) {
+        return false;
+    }
+    return true;
+}
+
+void report_write_failure(link_context& ctx, const vsx::output_error& failed) {
+    report(ctx, msg::cannot_write_file, {std::string(failed.what())});
+    throw link_abort{};  // the message is fatal; this keeps the compiler sure of it
+}
+
 void remove_file(const std::string& name) {
     std::error_code ignored;
     // Only files are ours: a directory that happens to carry an output's name stays.

@@ -45,8 +45,8 @@ void print_line(link_context& ctx, severity level, const std::string& text) {
         ctx.link_error = true;
         throw link_abort{};
     }
-    if (!ctx.link_error && ctx.settings.map && ctx.map_file)
-        vsx::print_to(ctx.map_file.get(), "56XXlnk: %s, %s", ctx.names.display.c_str(), text.c_str());
+    if (!ctx.link_error && ctx.settings.map && ctx.map_file && ctx.map_file->stream())
+        vsx::print_to(ctx.map_file->stream(), "56XXlnk: %s, %s", ctx.names.display.c_str(), text.c_str());
 }
 
 }  // namespace

@@ -266,20 +266,20 @@ void rewrite_through_temp(link_context& ctx, const std::string& name, line_filte
     if (!std::filesystem::exists(name, missing)) return;
     vsx::file_handle source(std::fopen(name.c_str(), "r"));
     if (!source) report(ctx, msg::cannot_open_output_for_opcode, {name});
-    temp_output temp;
-    temp_fault fault = open_temp_output(temp);
-    if (fault == temp_fault::no_name) report(ctx, msg::cannot_create_opcode_temp);
-    if (fault == temp_fault::not_opened) report(ctx, msg::cannot_open_opcode_temp, {temp.name});
+    std::unique_ptr<vsx::output_file> temp;
+    try {
+        temp = std::make_unique<vsx::output_file>(name);
+    } catch (const vsx::output_error&) {
+        report(ctx, msg::cannot_create_opcode_temp);
+    }
     std::string line;
     while (read_line(source.get(), line)) {
         if (!keep(line)) continue;
-        std::fwrite(line.data(), 1, line.size(), temp.file.get());
-        std::fputc('\n', temp.file.get());
+        std::fwrite(line.data(), 1, line.size(), temp->stream());
+        std::fputc('\n', temp->stream());
     }
     source.reset();
-    temp.file.reset();
-    copy_over(temp.name, name);
-    remove_file(temp.name);
+    commit_output(ctx, *temp);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "common/format.hpp"
 #include "common/install_path.hpp"
 #include "common/name_rules.hpp"
-#include "common/temp_file.hpp"
 #include "klink/link_context.hpp"
 #include "klink/output_files.hpp"
 #include "klink/report.hpp"
@@ -16,6 +15,7 @@ namespace klink {
 namespace {
 
 constexpr std::size_t max_user_libraries = 100;
+constexpr const char* temp_extensions[] = {".obj", ".int", ".cde"};
 const char* const lib_dir = "/56xx/lib/";
 
 std::optional<std::string> environment(const char* name) {
@@ -147,13 +147,17 @@ void open_user_library(link_context& ctx, library_file& library) {
     report(ctx, msg::library_not_found, {library.name, ctx.library_directory_list});
 }
 
+// The members' module lives in a directory of the link's own, so no one
+// else can plant or read a file there; its files are registered for removal
+// should a signal end the program.
 void make_temp_base(link_context& ctx) {
     try {
-        ctx.temp_base = vsx::make_temp_file();
+        ctx.temp_dir = std::make_unique<vsx::private_temp_dir>();
     } catch (const std::exception&) {
         report(ctx, msg::no_temporary_name);
     }
-    remove_file(ctx.temp_base + ".obj");
+    ctx.temp_base = ctx.temp_dir->file(temp_module_name);
+    for (const char* extension : temp_extensions) ctx.temp_files.emplace_back(ctx.temp_base + extension);
 }
 
 }  // namespace
@@ -208,9 +212,9 @@ void close_library_files(link_context& ctx) {
     ctx.math_library.reset();
     for (library_file& library : ctx.user_libraries) library.handle.reset();
     if (ctx.temp_base.empty()) return;
-    for (const char* extension : {".obj", ".int", ".cde"}) remove_file(ctx.temp_base + extension);
-    // The base itself is the file that reserved the name.
-    remove_file(ctx.temp_base);
+    for (const char* extension : temp_extensions) remove_file(ctx.temp_base + extension);
+    ctx.temp_files.clear();
+    ctx.temp_dir.reset();
     ctx.temp_base.clear();
 }
 

@@ -1,7 +1,9 @@
 #include "klink/library_search.hpp"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -74,6 +76,16 @@ constexpr std::size_t copy_line_limit = 2047;
 constexpr std::size_t short_line_limit = 49;
 // How much of an object directory's file is looked at for its globals.
 constexpr std::size_t object_text_limit = 32767;
+
+// A file of the temporary module, opened to add a member: never through a
+// symbolic link, and readable by the link's user alone.
+std::FILE* open_for_appending(const std::string& name) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "ab");
+    if (!file) ::close(fd);
+    return file;
+}
 
 bool starts_with(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
@@ -214,7 +226,7 @@ private:
     // Copies lines up to the module end record and the line after it.
     void copy_part(std::FILE* library, const char* extension, std::size_t line_limit, std::size_t last_limit) {
         std::string name = ctx_.temp_base + extension;
-        vsx::file_handle out(std::fopen(name.c_str(), "ab"));
+        vsx::file_handle out(open_for_appending(name));
         if (!out) report_text(ctx_, severity::fatal, "unable to open temporary file %s\n", {name});
         std::string piece;
         auto write = [&] {

@@ -81,12 +81,16 @@ public:
     explicit object_reader(link_context& ctx) : ctx_(ctx), stream_(ctx, ".obj") {}
 
     void run() {
-        vsx::file_handle relocation;
+        std::unique_ptr<vsx::output_file> relocation_output;
+        std::FILE* relocation = nullptr;
         if (ctx_.settings.relocation_file) {
             std::string name = ctx_.settings.relocation_base + ".obj";
-            remove_file(name);
-            relocation.reset(std::fopen(name.c_str(), "w"));
-            if (!relocation) report(ctx_, msg::cannot_open_relocation_input, {name});
+            try {
+                relocation_output = std::make_unique<vsx::output_file>(name);
+            } catch (const vsx::output_error&) {
+                report(ctx_, msg::cannot_open_relocation_input, {name});
+            }
+            relocation = relocation_output->stream();
         }
         if (!ctx_.overlay_set.list.empty()) {
             stream_.overlay_step = [this](index overlay, bool begin) {
@@ -98,13 +102,14 @@ public:
         for (int type; (type = stream_.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream_.line();
             if (relocation) {
-                std::fwrite(line.data(), 1, line.size(), relocation.get());
-                std::fputc('\n', relocation.get());
+                std::fwrite(line.data(), 1, line.size(), relocation);
+                std::fputc('\n', relocation);
             }
             if (type == 'm') module_record(line);
             else if (type == 'd') declaration_record(line);
             else if (type == 'z') report(ctx_, msg::module_has_errors, {current_module_name()});
         }
+        if (relocation_output) commit_output(ctx_, *relocation_output);
     }
 
 private:

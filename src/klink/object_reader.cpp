@@ -326,7 +326,9 @@ private:
 
 }  // namespace
 
-record_stream::record_stream(link_context& ctx, std::string extension) : ctx_(ctx), extension_(std::move(extension)) {}
+record_stream::record_stream(link_context& ctx, std::string extension) : ctx_(ctx), extension_(std::move(extension)) {
+    kind_ = extension_ == ".cde" ? record_file::code : extension_ == ".int" ? record_file::init : record_file::object;
+}
 
 bool record_stream::open_next() {
     file_.reset();
@@ -338,6 +340,10 @@ bool record_stream::open_next() {
 }
 
 void record_stream::open_file(const std::string& name) {
+    lines_ = 0;
+    line_ended_ = false;
+    module_ended_ = false;
+    complete_ = false;
     file_name_ = vsx::strip_known_extension(name) + extension_;
     file_.reset(std::fopen(file_name_.c_str(), "rb"));
     if (!file_) open_in_name_case(name);
@@ -388,10 +394,39 @@ void record_stream::open_in_name_case(const std::string& name) {
     if (file_) file_name_ = other;
 }
 
-long record_stream::tell() const { return file_ ? std::ftell(file_.get()) : -1; }
+long record_stream::tell() const {
+    told_lines_ = lines_;
+    return file_ ? std::ftell(file_.get()) : -1;
+}
 
 bool record_stream::seek(long position) {
-    return file_ && position >= 0 && std::fseek(file_.get(), position, SEEK_SET) == 0;
+    if (!file_ || position < 0 || std::fseek(file_.get(), position, SEEK_SET) != 0) return false;
+    // The records from there on are read again up to the module's end.
+    lines_ = told_lines_;
+    module_ended_ = false;
+    complete_ = false;
+    return true;
+}
+
+void record_stream::check_line() {
+    if (!record_numbers_are_hex(kind_, line_)) report_damaged(ctx_, file_name_, lines_);
+    if (is_blank_line(line_)) return;
+    if (is_module_end(line_)) {
+        module_ended_ = true;
+        complete_ = false;
+    } else if (module_ended_ && is_end_line(line_)) {
+        module_ended_ = false;
+        complete_ = true;
+    } else if (!line_.starts_with("$z")) {
+        // The error mark after a module's end leaves the file as it was.
+        module_ended_ = false;
+        complete_ = false;
+    }
+}
+
+void record_stream::check_file_end() {
+    if (complete_) return;
+    report_damaged(ctx_, file_name_, lines_ == 0 ? 1 : line_ended_ ? lines_ + 1 : lines_);
 }
 
 int record_stream::next_record() {
@@ -404,11 +439,15 @@ int record_stream::next_record() {
             if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
         }
         if (c == EOF && line_.empty()) {
+            check_file_end();
             file_.reset();
             continue;
         }
+        ++lines_;
+        line_ended_ = c == '\n';
         if (!line_.empty() && line_.back() == '\r') line_.pop_back();
         line_ += ' ';
+        check_line();
         return static_cast<unsigned char>(line_.size() > 1 ? line_[1] : ' ');
     }
 }

@@ -98,6 +98,11 @@ void report(link_context& ctx, severity level, msg id, message_args args) {
     print_line(ctx, level, format_message(message_text(id), args));
 }
 
+void report_damaged(link_context& ctx, const std::string& file, long line) {
+    report(ctx, msg::file_damaged, {file, line});
+    throw link_abort{};
+}
+
 void report_text(link_context& ctx, severity level, std::string_view format, message_args args) {
     print_line(ctx, level, format_message(format, args));
 }

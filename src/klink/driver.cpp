@@ -20,6 +20,7 @@
 #include "klink/link_context.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/options.hpp"
+#include "klink/output_guard.hpp"
 #include "klink/overlays.hpp"
 #include "klink/placement.hpp"
 #include "klink/report.hpp"
@@ -52,6 +53,7 @@ constexpr link_phase phases[] = {
     {"find_group_library_path", group_mode, find_group_library_path},
     {"open_library_files", always, open_library_files},
     {"empty_link_tables", always, empty_link_tables},
+    {"check_outputs_against_inputs", always, check_outputs_against_inputs},
     // The link.
     {"load_architecture", always, load_architecture},
     {"match_overlay_regions", with_overlays, match_overlay_regions},

@@ -32,8 +32,8 @@ void remove_link_outputs(link_context& ctx) {
             remove_file(ctx.names.symbol);
             remove_file(ctx.names.secondary_symbol);
         }
+        remove_overlay_outputs(ctx);
     }
-    remove_overlay_outputs(ctx);
 }
 
 int end_link(link_context& ctx) {

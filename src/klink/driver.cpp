@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
+
+#include "common/diagnostics_style.hpp"
 
 #include "common/command_file.hpp"
 #include "common/program_exit.hpp"
@@ -113,10 +116,58 @@ void run_link_phases(link_context& ctx, std::string_view last) {
     }
 }
 
+namespace {
+
+constexpr std::string_view dependency_switch = "--dependency-file=";
+
+// The long switches (--help, --version, --diagnostics=, --fatal-warnings,
+// --dependency-file=) are taken out of the words before anything else, so
+// that the words of the classic command line keep their places. Gives the
+// exit status when the switches end the run.
+std::optional<int> take_long_switches(std::vector<std::string>& args, run_options& options) {
+    std::vector<std::string> kept;
+    bool help = false;
+    bool version = false;
+    bool bad = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (i == 0 || !word.starts_with("--")) {
+            kept.push_back(word);
+        } else if (word == "--help") {
+            help = true;
+        } else if (word == "--version") {
+            version = true;
+        } else if (word == "--fatal-warnings") {
+            options.fatal_warnings = true;
+        } else if (word.starts_with(vsx::diagnostics_switch)) {
+            if (!vsx::parse_diagnostics_switch(word, options.style)) bad = true;
+        } else if (word.starts_with(dependency_switch)) {
+            options.dependency_file = word.substr(dependency_switch.size());
+            if (options.dependency_file.empty()) bad = true;
+        } else {
+            kept.push_back(word);
+        }
+    }
+    args = std::move(kept);
+    if (!help && !version && !bad) return std::nullopt;
+    link_context ctx;
+    if (!args.empty()) ctx.program_name = args[0];
+    if (version && !help && !bad) print_version(ctx);
+    else print_usage(ctx);
+    std::fflush(ctx.out);
+    return bad ? 1 : 0;
+}
+
+}  // namespace
+
 int run(std::vector<std::string> args) {
     try {
+        run_options options;
+        options.style = vsx::style_from_environment();
+        if (std::optional<int> status = take_long_switches(args, options)) return *status;
         if (is_group_command(args)) {
             group_steps steps;
+            steps.options = options;
             steps.link = [](link_context& ctx, const group_record& group) { return link_once(ctx, group); };
             steps.finish_overlays = [](link_context& ctx) {
                 if (overlays_in_use(ctx)) finish_overlays(ctx);
@@ -124,7 +175,9 @@ int run(std::vector<std::string> args) {
             return run_group_links(args, steps);
         }
         vsx::expand_command_files(args);
+        if (std::optional<int> status = take_long_switches(args, options)) return *status;
         link_context ctx;
+        ctx.options = options;
         return link_once(ctx, args);
     } catch (const vsx::program_exit& exit) {
         std::fflush(stdout);

@@ -239,6 +239,8 @@ void open_exe_inputs(link_context& ctx) {
             input.symbols.reset(std::fopen(input.symbol_name.c_str(), "r"));
         }
         if (!input.symbols) report(ctx, msg::cannot_open_input_symbols, {input.symbol_name});
+        ctx.note_input(name);
+        ctx.note_input(input.symbol_name);
         if (long line = image_damage(input.image.get())) report_damaged(ctx, name, line);
         if (long line = symbols_damage(input.symbols.get())) report_damaged(ctx, input.symbol_name, line);
         index_first_fields(input);

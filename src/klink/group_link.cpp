@@ -78,6 +78,7 @@ void add_hardware_overlays(link_context& run, const std::vector<group_record>& g
 
 int run_group_links(const std::vector<std::string>& args, const group_steps& steps) {
     link_context run;
+    run.options = steps.options;
     run.group_mode = true;
     run.program_name = args[0];
     std::vector<group_record> groups;
@@ -114,6 +115,7 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     for (const group_record& group : groups) {
         group_link.emplace();
         link_context& ctx = *group_link;
+        ctx.options = run.options;
         ctx.out = run.out;
         ctx.err = run.err;
         ctx.group_mode = true;

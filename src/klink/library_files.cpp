@@ -64,6 +64,7 @@ void open_math_library(link_context& ctx) {
     vsx::file_handle handle = open_for_reading(path);
     if (!handle) stop_program(ctx, vsx::format_text("Can't find or open math library %s\n", path.c_str()));
     ctx.math_library = library_file{"libm.a", path, std::move(handle)};
+    ctx.note_input(path);
 }
 
 void add_run_time_header(link_context& ctx) {
@@ -126,6 +127,7 @@ void open_standard_library(link_context& ctx) {
         vsx::print_to(ctx.out, "library file is %s\n", candidate.c_str());
         if (vsx::file_handle handle = open_for_reading(candidate)) {
             ctx.standard_library = library_file{name, candidate, std::move(handle)};
+            ctx.note_input(candidate);
             return;
         }
     }
@@ -135,12 +137,14 @@ void open_standard_library(link_context& ctx) {
 void open_user_library(link_context& ctx, library_file& library) {
     if ((library.handle = open_for_reading(library.name))) {
         library.path = library.name;
+        ctx.note_input(library.path);
         return;
     }
     for (const std::string& dir : ctx.library_directories) {
         std::string candidate = dir + "/" + library.name;
         if ((library.handle = open_for_reading(candidate))) {
             library.path = candidate;
+            ctx.note_input(library.path);
             return;
         }
     }

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "common/diagnostics_style.hpp"
 #include "common/file_handle.hpp"
 #include "common/output_file.hpp"
 #include "common/private_temp_dir.hpp"
@@ -197,6 +199,7 @@ struct symbol_record {
 // The per-module lists of a module record, each in creation order.
 struct module_lists {
     index symbol = none;
+    std::string file;  // the object file the module was read from
     std::vector<index> members;
     std::vector<index> globals;
     std::vector<index> externals;
@@ -233,6 +236,7 @@ struct unresolved_entry {
     std::string module_name;  // the module of the first referencing external
     std::uint8_t boot_pages = 0;
     index definition = none;  // that external, valid until the tables are read again
+    std::string file;         // the object file its module was read from
 };
 
 struct symbol_tables {
@@ -301,8 +305,16 @@ struct exe_input_state {
     std::vector<referenced_import> referenced;
 };
 
+// The long switches of a run, which every link of it shares.
+struct run_options {
+    vsx::diagnostics_style style = vsx::diagnostics_style::classic;
+    bool fatal_warnings = false;       // --fatal-warnings: a warning fails the link
+    std::string dependency_file;       // --dependency-file= (empty: none)
+};
+
 struct link_context {
     // ---- the run ----
+    run_options options;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     std::string program_name = "klink";
@@ -318,6 +330,13 @@ struct link_context {
     std::vector<std::string> exe_inputs;
     bool output_is_input = false;  // an input executable has the output's name: never delete it
     exe_input_state exe;
+
+    // Every file the link read, for a dependency file: in the order first opened.
+    std::vector<std::string> files_read;
+    std::unordered_set<std::string> files_seen;
+    void note_input(const std::string& name) {
+        if (files_seen.insert(name).second) files_read.push_back(name);
+    }
 
     // ---- libraries ----
     std::string lib_search_path;

@@ -168,6 +168,7 @@ private:
         make_symbol(ctx_, name,
                     symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program, .address = module_.address,
                                   .length = -1, .rom = module_.rom, .pages = module_.pages});
+        if (ctx_.tables.current_module != none) ctx_.tables.modules[ctx_.tables.current_module].file = stream_.file_name();
     }
 
     void module_end(const std::string& line) {
@@ -348,6 +349,7 @@ void record_stream::open_file(const std::string& name) {
     file_.reset(std::fopen(file_name_.c_str(), "rb"));
     if (!file_) open_in_name_case(name);
     if (!file_) report(ctx_, msg::cannot_open_code_file, {file_name_});
+    if (name != ctx_.temp_base) ctx_.note_input(file_name_);
 }
 
 bool record_stream::open_overlay_next() {

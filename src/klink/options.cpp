@@ -26,6 +26,8 @@ constexpr std::size_t max_checksum_type = 32;
 constexpr int max_target_length = 128;
 constexpr int max_target_base = 123;
 
+}  // namespace
+
 void print_usage(link_context& ctx) {
     vsx::print_banner(ctx.out, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
     vsx::print_to(ctx.out,
@@ -43,6 +45,12 @@ void print_usage(link_context& ctx) {
                             msg::usage_overlay_memory, msg::usage_overlay_load_type, msg::usage_overlay_default_load,
                             msg::usage_overlay_checksum, msg::usage_overlay_file});
 }
+
+void print_version(link_context& ctx) {
+    vsx::print_banner(ctx.out, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
+}
+
+namespace {
 
 void read_flags(link_context& ctx, command_words& words) {
     link_settings& s = ctx.settings;

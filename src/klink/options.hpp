@@ -35,6 +35,10 @@ struct list_line {
 };
 list_line parse_list_line(std::string_view line);
 
+// The version banner and the usage text of -h; the banner alone.
+void print_usage(link_context& ctx);
+void print_version(link_context& ctx);
+
 // The name up to the first "." of its last path component.
 std::string base_before_first_dot(std::string_view name);
 

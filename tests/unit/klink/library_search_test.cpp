@@ -40,7 +40,7 @@ TEST(LibrarySearch, TemporaryFilesThatCannotBeWrittenAreFatal) {
         ctx.settings.libraries = true;
         ctx.temp_base = c.temp_base;
         ctx.user_libraries.push_back(klink::library_file{"lib.a", library, vsx::file_handle(std::fopen(library.c_str(), "rb"))});
-        ctx.unresolved.push_back(klink::unresolved_entry{"A", "MAIN"});
+        ctx.unresolved.push_back(klink::unresolved_entry{"A", "MAIN", 0, klink::none, ""});
         ctx.unresolved_by_name.emplace("A", 0);
         ctx.unresolved_pending = true;
         EXPECT_THROW(klink::search_libraries(ctx), klink::link_abort);

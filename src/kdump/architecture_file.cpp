@@ -1,21 +1,10 @@
 #include "kdump/architecture_file.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
+#include "common/text_input.hpp"
 #include "kdump/report.hpp"
 
 namespace kdump {
 namespace {
-
-std::string shown(std::string_view line) {
-    std::string text(line.substr(0, 60));
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
@@ -81,17 +70,13 @@ architecture_segment read_segment(record& r, std::size_t number, bool placement)
 
 architecture_file parse_architecture(std::string_view text, const std::string& path) {
     architecture_file arch;
-    std::size_t at = 0;
+    vsx::line_reader lines(text);
     std::size_t number = 0;
     bool ended = false;
+    std::string_view line;
     std::string_view last;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        at = end + 1;
-        ++number;
+    while (lines.next(line)) {
+        number = lines.number();
         last = line;
         record r(line, path, number);
         if (ended) r.bad("text after the end record");
@@ -121,10 +106,9 @@ architecture_file parse_architecture(std::string_view text, const std::string& p
 }
 
 architecture_file read_architecture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_architecture(text, path);
+    vsx::file_text file = vsx::read_file_text(path);
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return parse_architecture(file.text, path);
 }
 
 }  // namespace kdump

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "common/output_file.hpp"
+#include "common/text_input.hpp"
 #include "kdump/architecture_file.hpp"
 #include "kdump/image_dump.hpp"
 #include "kdump/library_dump.hpp"
@@ -53,11 +53,9 @@ options parse_options(const std::vector<std::string>& args) {
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail(message::cannot_read, {path, "read error"});
-    return text;
+    vsx::file_text file = vsx::read_file_text(path);
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return std::move(file.text);
 }
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

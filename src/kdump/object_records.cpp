@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/text_input.hpp"
 #include "kdump/disassembler.hpp"
 #include "kdump/report.hpp"
 
@@ -15,13 +16,6 @@ bool ends_with(const std::string& text, std::string_view suffix) {
 }
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-std::string shown(std::string_view line) {
-    std::string text(line.substr(0, 60));
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
 
 const char* part_name(object_part part) {
     switch (part) {
@@ -98,15 +92,8 @@ private:
 
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        at = end + 1;
-    }
+    vsx::line_reader reader(text);
+    for (std::string_view line; reader.next(line);) lines.push_back(line);
     return lines;
 }
 

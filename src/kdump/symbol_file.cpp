@@ -1,23 +1,12 @@
 #include "kdump/symbol_file.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
+#include "common/text_input.hpp"
 #include "kdump/report.hpp"
 
 namespace kdump {
 namespace {
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-std::string shown(std::string_view line) {
-    std::string text(line.substr(0, 60));
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
 
 int hex_digit(char c, bool lower_case) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -70,16 +59,11 @@ bool parse_symbol(std::string_view line, symbol_line& symbol) {
 
 symbol_file parse_symbols(std::string_view text, const std::string& path) {
     symbol_file symbols;
-    std::size_t at = 0;
+    vsx::line_reader lines(text);
     std::size_t number = 0;
     auto next = [&](std::string_view& line) {
-        if (at >= text.size()) return false;
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        at = end + 1;
-        ++number;
+        if (!lines.next(line)) return false;
+        number = lines.number();
         return true;
     };
     std::string_view line;
@@ -110,10 +94,9 @@ symbol_file parse_symbols(std::string_view text, const std::string& path) {
 }
 
 symbol_file read_symbols(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_symbols(text, path);
+    vsx::file_text file = vsx::read_file_text(path);
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return parse_symbols(file.text, path);
 }
 
 section dump_symbols(const symbol_file& symbols, const std::string& path) {

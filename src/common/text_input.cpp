@@ -4,18 +4,29 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace vsx {
 
 file_text read_file_text(const std::string& path) {
     file_text file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        file.error_number = errno;
-        file.failure = std::strerror(file.error_number);
+    auto fail = [&file](int error) {
+        file.text.clear();
+        file.error_number = error;
+        file.failure = std::strerror(error);
         return file;
+    };
+    // Only a regular file (or a device or pipe) is read: a directory opens as
+    // a stream on some systems and then fails, or throws, at the first read.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return fail(EISDIR);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(errno ? errno : ENOENT);
+    try {
+        file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return fail(EIO);
     }
-    file.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) file.failure = "read error";
     return file;
 }

@@ -20,9 +20,8 @@
 #
 # Every output lands in the current binary directory: a module target's
 # files in <target>/. The commands write dependency files (kasm -MD,
-# klink --dependency-file) when the tools can, so that Ninja and Makefiles
-# rebuild on a changed header; VSX56XX_KASM_DEPFILE and VSX56XX_KLINK_DEPFILE
-# say whether they do.
+# klink --dependency-file=), so that Ninja and Makefiles rebuild what a
+# changed header or library touches.
 include_guard(GLOBAL)
 
 get_filename_component(VSX56XX_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -38,34 +37,6 @@ foreach(_vsx56xx_tool IN ITEMS kbuild kasm klink)
 endforeach()
 find_program(VSX56XX_KLIB klib PATHS ${VSX56XX_PREFIX}/bin NO_DEFAULT_PATH)
 
-# Whether kasm and klink write dependency files: found once by a small build
-# of a module and an image, kept in the cache.
-function(_vsx56xx_probe_dependency_files)
-  if(DEFINED CACHE{VSX56XX_KASM_DEPFILE} AND DEFINED CACHE{VSX56XX_KLINK_DEPFILE})
-    return()
-  endif()
-  set(dir ${CMAKE_BINARY_DIR}/CMakeFiles/VSX56xx-probe)
-  file(REMOVE_RECURSE ${dir})
-  file(MAKE_DIRECTORY ${dir})
-  file(WRITE ${dir}/probe.sys ".SYSTEM probe;\n.VSX5631;\n.SEG/PM/RAM/ABS=0/CODE code[h#100];\n.ENDSYS;\n")
-  file(WRITE ${dir}/probe.dsp ".MODULE/RAM probe;\n    NOP;\n.ENDMOD;\n")
-  execute_process(COMMAND ${VSX56XX_KBUILD} probe WORKING_DIRECTORY ${dir} OUTPUT_QUIET ERROR_QUIET)
-  execute_process(COMMAND ${VSX56XX_KASM} -MD -MF probe.d probe WORKING_DIRECTORY ${dir} OUTPUT_QUIET ERROR_QUIET)
-  execute_process(COMMAND ${VSX56XX_KLINK} probe -a probe -e probe --dependency-file probe.exe.d
-                  WORKING_DIRECTORY ${dir} OUTPUT_QUIET ERROR_QUIET)
-  set(kasm_depfile OFF)
-  set(klink_depfile OFF)
-  if(EXISTS ${dir}/probe.d AND EXISTS ${dir}/probe.obj)
-    set(kasm_depfile ON)
-  endif()
-  if(EXISTS ${dir}/probe.exe.d AND EXISTS ${dir}/probe.exe)
-    set(klink_depfile ON)
-  endif()
-  set(VSX56XX_KASM_DEPFILE ${kasm_depfile} CACHE BOOL "kasm writes a dependency file with -MD -MF")
-  set(VSX56XX_KLINK_DEPFILE ${klink_depfile} CACHE BOOL "klink writes a dependency file with --dependency-file")
-  file(REMOVE_RECURSE ${dir})
-endfunction()
-_vsx56xx_probe_dependency_files()
 
 # A path as the commands name it: relative to the binary directory they run in.
 function(_vsx56xx_relative out path)
@@ -127,22 +98,16 @@ function(vsx_add_module target)
     endif()
     list(APPEND outputs ${products})
 
-    # kasm writes its intermediate files beside the source, so it reads a
-    # copy in the target's folder; the source's own folder comes first in
-    # the include list (one -UI switch, directories separated by ";").
+    # With -o, kasm names its intermediates after the output, so the
+    # source tree is only read; the source's own folder comes first in the
+    # include list (one -UI switch, directories separated by ";").
     set(search ${source_dir} ${includes})
     list(JOIN search "$<SEMICOLON>" search)
-    set(depfile_switches)
-    set(depfile_option)
-    if(VSX56XX_KASM_DEPFILE)
-      set(depfile_switches -MD -MF ${target}/${base}.d)
-      set(depfile_option DEPFILE ${dir}/${base}.d)
-    endif()
     add_custom_command(OUTPUT ${products}
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${target}/${base}.dsp
-      COMMAND ${VSX56XX_KASM} ${switches} ${depfile_switches} -UI${search} ${target}/${base}
+      COMMAND ${VSX56XX_KASM} ${switches} -MD -MF ${target}/${base}.d -UI${search}
+              -o ${target}/${base} ${source}
       DEPENDS ${source}
-      ${depfile_option}
+      DEPFILE ${dir}/${base}.d
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       COMMENT "kasm ${target}/${base}"
       VERBATIM)
@@ -257,11 +222,8 @@ function(vsx_add_image name)
     list(APPEND link_options -x)
     list(APPEND outputs ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   endif()
-  set(depfile_option)
-  if(VSX56XX_KLINK_DEPFILE)
-    list(APPEND link_options --dependency-file ${name}.exe.d)
-    set(depfile_option DEPFILE ${CMAKE_CURRENT_BINARY_DIR}/${name}.exe.d)
-  endif()
+  list(APPEND link_options --dependency-file=${name}.exe.d)
+  set(depfile_option DEPFILE ${CMAKE_CURRENT_BINARY_DIR}/${name}.exe.d)
 
   set(copies)
   foreach(file IN LISTS arg_INIT_FILES)

@@ -93,6 +93,11 @@ void scratch::check_temporaries(const char* program) const {
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(temporary_, ignored))
         finding("temporary file", std::string(program) + " left " + entry.path().filename().string());
+    // An output is written to a "tmpx" file beside its final name and renamed
+    // into place; one left in the working tree is an output cut off.
+    for (const std::string& name : files())
+        if (fs::path(name).filename().string().rfind("tmpx", 0) == 0)
+            finding("unfinished output", std::string(program) + " left " + name);
 }
 
 std::string confine_path(std::string arg) {

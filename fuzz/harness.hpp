@@ -52,7 +52,8 @@ public:
     bool exists(const std::string& name) const;
     // Paths of the regular files in the working tree, relative to it, sorted.
     std::vector<std::string> files() const;
-    // A finding when the run left a temporary file behind.
+    // A finding when the run left a temporary file behind, in the temporary
+    // directory or as an unfinished output in the working tree.
     void check_temporaries(const char* program) const;
 
 private:

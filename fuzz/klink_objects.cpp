@@ -3,6 +3,7 @@
 // file with the executable named (-e), a symbol file (-g) and a map (-x).
 
 #include "harness.hpp"
+#include "common/signal_cleanup.hpp"
 #include "klink/driver.hpp"
 
 namespace {
@@ -19,6 +20,15 @@ constexpr std::string_view architecture =
     "$0000 07FF bomBOOT t\n"
     "$\n";
 
+// What a link leaves behind: no temporary output beside the outputs (their
+// names start "tmpx") and no path still registered for the signal cleanup.
+void check_leftovers(const fuzz::scratch& dir) {
+    for (const std::string& name : dir.files())
+        if (name.rfind("tmpx", 0) == 0 || name.find("/tmpx") != std::string::npos)
+            fuzz::finding("half-written output", "klink left " + name);
+    if (vsx::registered_cleanup_count() != 0) fuzz::finding("cleanup list", "klink left paths registered");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dir.write("m.int", pieces[2]);
     std::vector<std::string> args{"klink", "m.obj", "-e", "out", "-g", "-x"};
     fuzz::run_program(dir, "klink", [&] { return klink::run(args); });
+    check_leftovers(dir);
     return 0;
 }

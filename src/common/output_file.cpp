@@ -59,10 +59,14 @@ output_file::output_file(std::string path) : path_(std::move(path)) {
     std::string pattern = directory_of(target_) + "/tmpxXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) throw output_error(path_, errno);
-    temp_.assign(name.data());
-    registered_ = cleanup_path(temp_);
+    int fd = -1;
+    {
+        signal_hold hold;  // no signal between making the file and listing it
+        fd = mkstemp(name.data());
+        if (fd < 0) throw output_error(path_, errno);
+        temp_.assign(name.data());
+        registered_ = cleanup_path(temp_);
+    }
     fchmod(fd, new_file_mode());
     stream_ = fdopen(fd, "wb");
     if (!stream_) {

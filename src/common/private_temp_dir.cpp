@@ -12,6 +12,7 @@ private_temp_dir::private_temp_dir() {
     std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/tmpxXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    signal_hold hold;  // no signal between making the directory and listing it
     if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary directory");
     path_.assign(name.data());
     registered_ = cleanup_path(path_, cleanup_path::kind::directory);

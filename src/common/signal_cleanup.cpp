@@ -116,6 +116,15 @@ void cleanup_path::release() {
     if (id_ != 0) remove(std::exchange(id_, 0));
 }
 
+signal_hold::signal_hold() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+signal_hold::~signal_hold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
 void set_signal_child(pid_t child) { the_registry().child.store(child); }
 
 std::size_t registered_cleanup_count() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 
@@ -36,6 +37,20 @@ public:
 private:
     std::string path_;
     unsigned long id_ = 0;
+};
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that a file can
+// be made and registered as one step: a signal that comes in between is
+// delivered when the hold ends, with the file already on the list.
+class signal_hold {
+public:
+    signal_hold();
+    signal_hold(const signal_hold&) = delete;
+    signal_hold& operator=(const signal_hold&) = delete;
+    ~signal_hold();
+
+private:
+    sigset_t previous_;
 };
 
 // The child process a signal is passed on to (0: none).

@@ -1,5 +1,6 @@
 #include "fixconv/fixconv.hpp"
 
+#include "common/diagnostics_style.hpp"
 #include "fixconv/conversion.hpp"
 
 namespace fixconv {
@@ -24,7 +25,19 @@ constexpr const char* version_line = "Wavebench, Release 6.1, VSX-5630 Family Fr
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int run(const std::vector<std::string>& given, std::FILE* out, std::FILE* err) {
+    // --diagnostics= may stand anywhere; the other words keep their places.
+    vsx::diagnostics_style style = vsx::style_from_environment();
+    std::vector<std::string> args;
+    for (const std::string& word : given) {
+        if (word.rfind(vsx::diagnostics_switch, 0) != 0) {
+            args.push_back(word);
+        } else if (!vsx::parse_diagnostics_switch(word, style)) {
+            print_usage(out);
+            return 1;
+        }
+    }
+    bool gnu = style == vsx::diagnostics_style::gnu;
     if (args.size() < 2 || args[1].empty() || args[1][0] != '-') {
         print_usage(out);
         return 0;
@@ -57,11 +70,19 @@ int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     if (chosen == mode::hex_to_fraction) {
         hex_reading reading = read_hex(args[3]);
         if (std::holds_alternative<hex_too_long>(reading)) {
-            std::fputs("str2hex: only handles values up to 2^32-1 (8 chars).  exiting...\n", out);
+            if (gnu)
+                std::fputs(vsx::gnu_message("fixconv", 0, 0, vsx::gnu_severity::warning,
+                                            "only handles values up to 2^32-1 (8 chars)").c_str(), err);
+            else
+                std::fputs("str2hex: only handles values up to 2^32-1 (8 chars).  exiting...\n", out);
             return 0;
         }
         if (const auto* bad = std::get_if<hex_bad_digit>(&reading)) {
-            std::fprintf(err, "invalid hex value '%1s' in '--baseaddr' switch.  exitting.", bad->rest.c_str());
+            if (gnu)
+                std::fputs(vsx::gnu_message("fixconv", 0, 0, vsx::gnu_severity::error,
+                                            "invalid hex value '" + bad->rest + "'").c_str(), err);
+            else
+                std::fprintf(err, "invalid hex value '%1s' in '--baseaddr' switch.  exitting.", bad->rest.c_str());
             return 1;
         }
         hex = std::get<hex_value>(reading).value;

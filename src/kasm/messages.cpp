@@ -2,15 +2,12 @@
 
 #include "common/format.hpp"
 #include "common/message_catalogue.hpp"
+#include "common/message_table.hpp"
 
 namespace kasm {
 namespace {
 
-struct message_row {
-    msg id;
-    severity kind;
-    const char* text;
-};
+using message_row = vsx::message_row<msg, severity>;
 
 constexpr message_row message_rows[] = {
 #define VSX_MESSAGE(name, number, kind, text) {msg::name, severity::kind, text},
@@ -18,23 +15,16 @@ constexpr message_row message_rows[] = {
 #undef VSX_MESSAGE
 };
 
-constexpr vsx::message_entry catalogue_table[] = {
-#define VSX_MESSAGE(name, number, kind, text) {number, text},
-#include "kasm/messages.def"
-#undef VSX_MESSAGE
-};
-
 const vsx::message_catalogue& catalogue() {
-    static const vsx::message_catalogue table(catalogue_table);
+    static const vsx::message_catalogue table(vsx::catalogue_entries<message_row>(message_rows));
     return table;
 }
 
 }  // namespace
 
 severity default_severity(msg id) {
-    for (const message_row& row : message_rows)
-        if (row.id == id) return row.kind;
-    return severity::error;
+    const message_row* row = vsx::find_message_row<message_row>(message_rows, id);
+    return row ? row->kind : severity::error;
 }
 
 std::optional<std::string> message_text(msg id) { return catalogue().message_text(static_cast<unsigned>(id)); }

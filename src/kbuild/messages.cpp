@@ -1,13 +1,11 @@
 #include "kbuild/messages.hpp"
 
+#include "common/message_table.hpp"
+
 namespace kbuild {
 namespace {
 
-struct message_row {
-    msg id;
-    severity kind;
-    const char* text;
-};
+using message_row = vsx::message_row<msg, severity>;
 
 constexpr message_row message_rows[] = {
 #define VSX_MESSAGE(name, number, kind, text) {msg::name, severity::kind, text},
@@ -15,11 +13,7 @@ constexpr message_row message_rows[] = {
 #undef VSX_MESSAGE
 };
 
-const message_row* row_of(msg id) {
-    for (const message_row& row : message_rows)
-        if (row.id == id) return &row;
-    return nullptr;
-}
+const message_row* row_of(msg id) { return vsx::find_message_row<message_row>(message_rows, id); }
 
 }  // namespace
 

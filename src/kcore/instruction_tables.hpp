@@ -438,6 +438,57 @@ inline constexpr word_layout mode = parse_layout("00001100 TI:2 MM:2 AS:2 OL:2 B
 
 }  // namespace layouts
 
+// Every layout with its name, so that a reader of words (the disassembler)
+// can walk the same list the encoder builds from.
+struct named_layout {
+    std::string_view name;
+    const word_layout* layout;
+};
+
+inline constexpr named_layout all_layouts[] = {
+    {"alu_mac", &layouts::alu_mac},
+    {"alu_constant", &layouts::alu_constant},
+    {"mac_square", &layouts::mac_square},
+    {"shift_conditional", &layouts::shift_conditional},
+    {"shift_immediate", &layouts::shift_immediate},
+    {"divq", &layouts::divq},
+    {"divs", &layouts::divs},
+    {"saturate_mr", &layouts::saturate_mr},
+    {"register_move", &layouts::register_move},
+    {"load_data16", &layouts::load_data16},
+    {"load_data14", &layouts::load_data14},
+    {"direct_memory", &layouts::direct_memory},
+    {"io_access", &layouts::io_access},
+    {"store_data", &layouts::store_data},
+    {"modify", &layouts::modify},
+    {"compute_dm", &layouts::compute_dm},
+    {"compute_pm", &layouts::compute_pm},
+    {"compute_move", &layouts::compute_move},
+    {"shift_dm", &layouts::shift_dm},
+    {"shift_pm", &layouts::shift_pm},
+    {"shift_move", &layouts::shift_move},
+    {"dual_read", &layouts::dual_read},
+    {"jump_call", &layouts::jump_call},
+    {"jump_indirect", &layouts::jump_indirect},
+    {"return_from", &layouts::return_from},
+    {"trap", &layouts::trap},
+    {"do_loop", &layouts::do_loop},
+    {"flag_in", &layouts::flag_in},
+    {"flag_out", &layouts::flag_out},
+    {"idle", &layouts::idle},
+    {"stack", &layouts::stack},
+    {"mode", &layouts::mode},
+};
+
+// The bits of a word that no field of the layout covers: a word has the
+// layout when these bits equal its fixed bits.
+constexpr std::uint32_t fixed_mask(const word_layout& layout) {
+    std::uint32_t mask = 0xFFFFFFu;
+    for (std::size_t n = 0; n < layout.field_count; ++n)
+        mask &= ~(layout.fields[n].mask() << layout.fields[n].low);
+    return mask;
+}
+
 // ---------------------------------------------------------------- control fields
 
 enum class output_flag : std::uint8_t { flag_out, fl0, fl1, fl2 };

@@ -1,5 +1,7 @@
 #include "kdump/document.hpp"
 
+#include "common/text_input.hpp"
+
 namespace kdump {
 namespace {
 
@@ -66,20 +68,12 @@ void json_section(std::string& out, const section& s) {
     out += '}';
 }
 
-// Control characters of the files shown as "?" in the text dump.
-std::string printable(const std::string& text) {
-    std::string shown = text;
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return shown;
-}
-
 }  // namespace
 
 std::string text_dump(const section& s, int depth) {
     std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    std::string out = indent + printable(s.title) + "\n";
-    for (const entry& e : s.entries) out += indent + "  " + printable(e.text) + "\n";
+    std::string out = indent + vsx::printable_text(s.title) + "\n";
+    for (const entry& e : s.entries) out += indent + "  " + vsx::printable_text(e.text) + "\n";
     for (const section& child : s.sections) out += text_dump(child, depth + 1);
     return out;
 }

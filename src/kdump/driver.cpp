@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <utility>
 
+#include "common/output_file.hpp"
+#include "common/text_input.hpp"
+#include "kdump/architecture_file.hpp"
 #include "kdump/image_dump.hpp"
 #include "kdump/library_dump.hpp"
+#include "kdump/memory_picture.hpp"
 #include "kdump/object_records.hpp"
 #include "kdump/report.hpp"
 #include "kdump/symbol_file.hpp"
@@ -20,6 +23,8 @@ namespace {
 struct options {
     bool json = false;
     std::optional<std::string> symbols;
+    std::optional<std::string> svg;           // the memory picture's file
+    std::optional<std::string> architecture;  // -a, for the picture
     std::vector<std::string> files;
 };
 
@@ -31,9 +36,9 @@ options parse_options(const std::vector<std::string>& args) {
             fail(message::usage);
         } else if (arg == "--json") {
             opts.json = true;
-        } else if (arg == "-s") {
+        } else if (arg == "-s" || arg == "-a" || arg == "--svg") {
             if (i + 1 >= args.size()) fail(message::missing_value, {arg});
-            opts.symbols = args[++i];
+            (arg == "-s" ? opts.symbols : arg == "-a" ? opts.architecture : opts.svg) = args[++i];
         } else if (!arg.empty() && arg[0] == '-') {
             fail(message::unknown_option, {arg});
         } else {
@@ -42,15 +47,15 @@ options parse_options(const std::vector<std::string>& args) {
     }
     if (args.size() < 2) fail(message::usage);
     if (opts.files.empty()) fail(message::no_input);
+    if ((opts.svg || opts.architecture) && (!opts.svg || !opts.architecture || opts.files.size() != 1))
+        fail(message::svg_needs);
     return opts;
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail(message::cannot_read, {path, "read error"});
-    return text;
+    vsx::file_text file = vsx::read_file_text(path);
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return std::move(file.text);
 }
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -74,6 +79,25 @@ section dump_file(const std::string& path, const address_names& names) {
     fail(message::unknown_kind, {path});
 }
 
+// The memory picture: the image in the segments of its architecture, with
+// the modules and symbols of the symbol file when one is given.
+void draw_picture(const options& opts) {
+    const std::string& path = opts.files.front();
+    const std::string text = read_file(path);
+    if (!starts_with(text, "\x1B\x1Bi")) fail(message::not_image, {path});
+    const khex::image_file image = khex::parse_image(text, path);
+    const architecture_file arch = read_architecture(*opts.architecture);
+    const symbol_file symbols = opts.symbols ? read_symbols(*opts.symbols) : symbol_file{};
+    const std::string picture = memory_picture(image, arch, symbols, path);
+    try {
+        vsx::output_file out(*opts.svg);
+        out.write(picture);
+        out.commit();
+    } catch (const vsx::output_error& e) {
+        fail(message::cannot_write, {e.path, std::strerror(e.error_number)});
+    }
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -81,6 +105,10 @@ int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     try {
         try {
             options opts = parse_options(args);
+            if (opts.svg) {
+                draw_picture(opts);
+                return 0;
+            }
             address_names names;
             if (opts.symbols) names = address_names(read_symbols(*opts.symbols));
             for (std::size_t i = 0; i < opts.files.size(); ++i) {

@@ -44,7 +44,11 @@ section dump_image(const khex::image_file& image, const std::string& path, const
         totals[block.memory == 'P' ? 0 : block.memory == 'D' ? 1 : 2] += static_cast<std::int64_t>(block.words.size());
         if (!good) ++bad;
         // Jump and call targets are run-time addresses of the block's page.
-        address_namer namer = [&](std::uint32_t target) { return names.at(target, page); };
+        operand_namer namer = [&](operand_kind kind, std::uint32_t value) -> std::optional<std::string> {
+            if (kind == operand_kind::code_address) return names.at(value, page);
+            if (kind == operand_kind::data_address) return names.data_at(value);
+            return std::nullopt;
+        };
         for (std::size_t i = 0; i < block.words.size(); ++i) {
             const khex::image_word& word = block.words[i];
             std::uint32_t address = block.address + static_cast<std::uint32_t>(i);
@@ -57,8 +61,10 @@ section dump_image(const khex::image_file& image, const std::string& path, const
             entry e{"word", {{"address", static_cast<std::int64_t>(address)}, {"word", hex(word.value, block.memory == 'D' ? 4 : 6)}}, ""};
             e.text = hex(address, digits) + "  " + hex(word.value, block.memory == 'D' ? 4 : 6);
             if (block.memory != 'D') {
-                std::string statement = statement_text(word.value, namer);
+                std::optional<disassembly> decoded = disassemble(word.value, namer);
+                std::string statement = decoded ? decoded->text : statement_text(word.value);
                 e.fields.push_back({"statement", statement});
+                if (decoded) e.fields.push_back({"layout", std::string(decoded->layout)});
                 e.text += "  " + statement;
             }
             if (!word.annotation.empty()) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/text_input.hpp"
 #include "kdump/disassembler.hpp"
 #include "kdump/report.hpp"
 
@@ -15,13 +16,6 @@ bool ends_with(const std::string& text, std::string_view suffix) {
 }
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-std::string shown(std::string_view line) {
-    std::string text(line.substr(0, 60));
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
 
 const char* part_name(object_part part) {
     switch (part) {
@@ -98,15 +92,8 @@ private:
 
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        at = end + 1;
-    }
+    vsx::line_reader reader(text);
+    for (std::string_view line; reader.next(line);) lines.push_back(line);
     return lines;
 }
 
@@ -227,12 +214,32 @@ struct code_state {
     bool blank_line_due = false;
 };
 
+// The symbol a code record fills in, written the way the source writes it
+// in the field the word has there.
+struct code_reference {
+    std::string name;
+    std::int32_t offset = 0;  // the record's 16 bits, as two's complement
+    bool page = false;
+    bool length = false;
+    bool b_reference = false;
+
+    std::string operand(operand_kind kind) const {
+        if (page) return (b_reference ? "~PAGE " : "PAGE ") + name;
+        std::string text = length ? "%" : b_reference ? "~" : kind == operand_kind::immediate ? "^" : "";
+        text += name;
+        if (offset > 0) text += "+" + std::to_string(offset);
+        if (offset < 0) text += std::to_string(offset);
+        return text;
+    }
+};
+
 entry decode_instruction(record_reader& r, code_state& state) {
     r.expect("$c", "expected \"$c\"");
     std::uint32_t word = r.hex_number(6, "the word is not 6 hex digits");
     std::vector<field> fields{{"address", static_cast<std::int64_t>(state.address)},
                               {"word", hex(word, 6)}};
     std::string reference;
+    code_reference symbol;
     bool length = false;
     while (!r.done()) {
         r.expect(" ", "expected a blank between fields");
@@ -240,6 +247,7 @@ entry decode_instruction(record_reader& r, code_state& state) {
         if (r.take(".u")) {
             std::string name = r.name("no name after \".u\"");
             reference = name;
+            symbol.name = name;
             fields.push_back({"symbol", name});
         } else if (r.take(",f")) {
             if (r.hex_number(2, "the field position is not 2 digits") != 4) r.bad("the field position is not 04");
@@ -247,25 +255,40 @@ entry decode_instruction(record_reader& r, code_state& state) {
             r.hex_number(4, "the page offset is not 4 hex digits");
             fields.push_back({"page", true});
             reference = "PAGE " + reference;
+            symbol.page = true;
         } else if (r.take(",o")) {
             std::uint32_t offset = r.hex_number(4, "the offset is not 4 hex digits");
             fields.push_back({"offset", hex(offset, 4)});
             reference += "+0x" + hex(offset, 4);
+            symbol.offset = static_cast<std::int16_t>(static_cast<std::uint16_t>(offset));
         } else if (r.take(",l")) {
             length = true;
             fields.push_back({"length", true});
+            symbol.length = true;
         } else if (r.take(",b")) {
             fields.push_back({"b_reference", true});
             reference = "~" + reference;
+            symbol.b_reference = true;
         } else {
             r.bad("unknown field");
         }
     }
     if (length) reference = "%" + reference;
-    std::string statement = statement_text(word);
+    // The name goes into the operand field it fills; a word with no such
+    // field keeps the reference as a comment.
+    bool named = false;
+    operand_namer namer;
+    if (!symbol.name.empty())
+        namer = [&](operand_kind kind, std::uint32_t) -> std::optional<std::string> {
+            named = true;
+            return symbol.operand(kind);
+        };
+    std::optional<disassembly> decoded = disassemble(word, namer);
+    std::string statement = decoded ? decoded->text : statement_text(word);
     fields.push_back({"statement", statement});
+    if (decoded) fields.push_back({"layout", std::string(decoded->layout)});
     std::string text = hex(state.address, 4) + "  " + hex(word, 6) + "  " + statement;
-    if (!reference.empty()) text += "    ; " + reference;
+    if (!reference.empty() && !named) text += "    ; " + reference;
     state.address = (state.address + 1) & 0xFFFFFF;
     state.blank_line_due = length;
     return entry{"instruction", fields, text};

@@ -12,15 +12,16 @@ namespace kdump {
 
 // A condition that ends the run: the message and its arguments travel to
 // run(), which reports them, drops every unfinished output and gives 1.
-struct fault {
-    message id;
-    std::vector<std::string> args;
-};
+using fault = vsx::tool_fault<message>;
 
 [[noreturn]] void fail(message id, std::initializer_list<std::string_view> args = {});
 
 // The message's text with each "%s" replaced by the next argument.
 std::string message_line(message id, const std::vector<std::string>& args);
+
+// An input line as a message shows it: its first 60 characters, control
+// characters as "?".
+std::string shown(std::string_view line);
 
 // Writes "kdump: <severity>: <text>" and a line end to out.
 void report(std::FILE* out, message id, const std::vector<std::string>& args = {});

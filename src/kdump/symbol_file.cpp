@@ -1,23 +1,12 @@
 #include "kdump/symbol_file.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
+#include "common/text_input.hpp"
 #include "kdump/report.hpp"
 
 namespace kdump {
 namespace {
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-std::string shown(std::string_view line) {
-    std::string text(line.substr(0, 60));
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
 
 int hex_digit(char c, bool lower_case) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -70,16 +59,11 @@ bool parse_symbol(std::string_view line, symbol_line& symbol) {
 
 symbol_file parse_symbols(std::string_view text, const std::string& path) {
     symbol_file symbols;
-    std::size_t at = 0;
+    vsx::line_reader lines(text);
     std::size_t number = 0;
     auto next = [&](std::string_view& line) {
-        if (at >= text.size()) return false;
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        at = end + 1;
-        ++number;
+        if (!lines.next(line)) return false;
+        number = lines.number();
         return true;
     };
     std::string_view line;
@@ -110,10 +94,9 @@ symbol_file parse_symbols(std::string_view text, const std::string& path) {
 }
 
 symbol_file read_symbols(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_symbols(text, path);
+    vsx::file_text file = vsx::read_file_text(path);
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return parse_symbols(file.text, path);
 }
 
 section dump_symbols(const symbol_file& symbols, const std::string& path) {
@@ -135,7 +118,11 @@ section dump_symbols(const symbol_file& symbols, const std::string& path) {
 
 address_names::address_names(const symbol_file& symbols) {
     for (const symbol_line& symbol : symbols.symbols) {
-        if (symbol.overlay || symbol.memory == 'd') continue;
+        if (symbol.overlay) continue;
+        if (symbol.memory == 'd') {
+            if (!symbol.module) data_.emplace(symbol.address, symbol.name);
+            continue;
+        }
         std::pair<int, std::uint32_t> key{symbol.memory == 'b' ? symbol.boot_page : -1, symbol.address};
         if (symbol.module)
             modules_.emplace(key, symbol.name.substr(2));
@@ -148,6 +135,11 @@ std::optional<std::string> address_names::at(std::uint32_t address, int boot_pag
     std::pair<int, std::uint32_t> key{boot_page, address};
     if (auto found = labels_.find(key); found != labels_.end()) return found->second;
     if (auto found = modules_.find(key); found != modules_.end()) return found->second;
+    return std::nullopt;
+}
+
+std::optional<std::string> address_names::data_at(std::uint32_t address) const {
+    if (auto found = data_.find(address); found != data_.end()) return found->second;
     return std::nullopt;
 }
 

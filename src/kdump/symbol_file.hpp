@@ -34,16 +34,19 @@ symbol_file read_symbols(const std::string& path);
 section dump_symbols(const symbol_file& symbols, const std::string& path);
 
 // The names a symbol file gives program-memory addresses, by boot page
-// (-1 for run time) and address: the first label there, else the module.
+// (-1 for run time) and address: the first label there, else the module;
+// and the first name of each data-memory address.
 class address_names {
 public:
     address_names() = default;
     explicit address_names(const symbol_file& symbols);
     std::optional<std::string> at(std::uint32_t address, int boot_page) const;
+    std::optional<std::string> data_at(std::uint32_t address) const;
 
 private:
     std::map<std::pair<int, std::uint32_t>, std::string> labels_;
     std::map<std::pair<int, std::uint32_t>, std::string> modules_;
+    std::map<std::uint32_t, std::string> data_;
 };
 
 }  // namespace kdump

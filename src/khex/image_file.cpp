@@ -1,10 +1,6 @@
 #include "khex/image_file.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
+#include "common/text_input.hpp"
 #include "khex/report.hpp"
 
 namespace khex {
@@ -27,36 +23,8 @@ std::uint32_t hex_value(std::string_view text) {
     return value;
 }
 
-// The lines of the text, each without its line end (a CR before it is
-// dropped too).
-class line_reader {
-public:
-    explicit line_reader(std::string_view text) : text_(text) {}
-    bool next(std::string_view& line) {
-        if (at_ >= text_.size()) return false;
-        std::size_t end = text_.find('\n', at_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(at_, end - at_);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        at_ = end + 1;
-        ++number_;
-        return true;
-    }
-    std::size_t number() const { return number_; }
-
-private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-    std::size_t number_ = 0;
-};
-
 // Text shown in a message: at most 40 characters, control characters as "?".
-std::string shown(std::string_view line) {
-    std::string text(line.substr(0, 40));
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
+std::string shown(std::string_view line) { return vsx::printable_text(line.substr(0, 40)); }
 
 }  // namespace
 
@@ -68,7 +36,7 @@ std::uint32_t image_block::computed_checksum() const {
 
 image_file parse_image(std::string_view text, const std::string& path) {
     image_file image;
-    line_reader lines(text);
+    vsx::line_reader lines(text);
     std::string_view line;
     if (!lines.next(line) || line != std::string_view("\x1B\x1Bi", 3)) fail(message::no_start_mark, {path});
     auto number = [&] { return std::to_string(lines.number()); };
@@ -111,11 +79,9 @@ image_file parse_image(std::string_view text, const std::string& path) {
 }
 
 image_file read_image(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail(message::cannot_read, {path, "read error"});
-    return parse_image(text, path);
+    vsx::file_text file = vsx::read_file_text(path);
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return parse_image(file.text, path);
 }
 
 }  // namespace khex

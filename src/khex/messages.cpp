@@ -1,7 +1,5 @@
 #include "khex/messages.hpp"
 
-#include <stdexcept>
-
 namespace khex {
 namespace {
 
@@ -13,10 +11,6 @@ constexpr message_info catalogue[] = {
 
 }  // namespace
 
-const message_info& message_entry(message id) {
-    for (const message_info& entry : catalogue)
-        if (entry.id == id) return entry;
-    throw std::logic_error("message missing from the catalogue");
-}
+const message_info& message_entry(message id) { return vsx::message_row_of<message_info>(catalogue, id); }
 
 }  // namespace khex

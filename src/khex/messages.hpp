@@ -1,23 +1,19 @@
 #pragma once
 
-#include <string_view>
+#include "common/tool_messages.hpp"
 
 namespace khex {
 
-enum class severity { note, warning, error };
+using severity = vsx::tool_severity;
 
-// The librarian's messages, numbered as in messages.def.
+// The PROM file writer's messages, numbered as in messages.def.
 enum class message : unsigned {
 #define VSX_MESSAGE(name, number, level, text) name = number,
 #include "khex/messages.def"
 #undef VSX_MESSAGE
 };
 
-struct message_info {
-    message id;
-    severity level;
-    std::string_view text;
-};
+using message_info = vsx::message_row<message, severity>;
 
 // The catalogue entry of a message.
 const message_info& message_entry(message id);

@@ -3,12 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <unordered_map>
 
 #include "common/output_file.hpp"
+#include "common/text_input.hpp"
 
 #include "klib/library_file.hpp"
 #include "klib/report.hpp"
@@ -50,14 +49,10 @@ command parse_command(const std::vector<std::string>& args) {
 }
 
 library read_library(const std::string& path, bool missing_is_empty) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (missing_is_empty && errno == ENOENT) return {};
-        fail(message::cannot_read, {path, std::strerror(errno)});
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail(message::cannot_read, {path, "read error"});
-    return parse_library(text, path);
+    vsx::file_text file = vsx::read_file_text(path);
+    if (missing_is_empty && file.error_number == ENOENT) return {};
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return parse_library(file.text, path);
 }
 
 // Two members of one name (ignoring case) would make -d and -x ambiguous.

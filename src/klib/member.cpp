@@ -1,11 +1,9 @@
 #include "klib/member.hpp"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
+#include "common/text_input.hpp"
 #include "klib/report.hpp"
 
 namespace klib {
@@ -23,11 +21,9 @@ std::size_t line_number(std::string_view text, std::size_t offset) {
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(message::cannot_read, {path, std::strerror(errno)});
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) fail(message::cannot_read, {path, "read error"});
-    return text;
+    vsx::file_text file = vsx::read_file_text(path);
+    if (!file.failure.empty()) fail(message::cannot_read, {path, file.failure});
+    return std::move(file.text);
 }
 
 // Checks one part and gives its module name.

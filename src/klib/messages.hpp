@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string_view>
+#include "common/tool_messages.hpp"
 
 namespace klib {
 
-enum class severity { note, warning, error };
+using severity = vsx::tool_severity;
 
 // The librarian's messages, numbered as in messages.def.
 enum class message : unsigned {
@@ -13,11 +13,7 @@ enum class message : unsigned {
 #undef VSX_MESSAGE
 };
 
-struct message_info {
-    message id;
-    severity level;
-    std::string_view text;
-};
+using message_info = vsx::message_row<message, severity>;
 
 // The catalogue entry of a message.
 const message_info& message_entry(message id);

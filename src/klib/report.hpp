@@ -12,10 +12,7 @@ namespace klib {
 
 // A condition that ends the run: the message and its arguments travel to
 // run(), which reports them, drops every unfinished output and gives 1.
-struct fault {
-    message id;
-    std::vector<std::string> args;
-};
+using fault = vsx::tool_fault<message>;
 
 [[noreturn]] void fail(message id, std::initializer_list<std::string_view> args = {});
 

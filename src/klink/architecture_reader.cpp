@@ -108,6 +108,7 @@ void load_architecture(link_context& ctx) {
     architecture_settings& a = ctx.arch();
     vsx::file_handle file(std::fopen(ctx.names.architecture.c_str(), "rb"));
     if (!file) report(ctx, msg::cannot_open_architecture, {ctx.names.architecture});
+    ctx.note_input(ctx.names.architecture);
     ctx.segments.clear();
     a.booting = false;
 

@@ -42,8 +42,9 @@ std::int64_t segment_start(link_context& ctx, image_pass& pass, std::string_view
         if (seg.name == segment_name) return seg.start;
     // The program stops here without the end of the link; only the image
     // cut short is not left behind.
-    if (pass.main.file) {
-        pass.main.file.reset();
+    if (pass.main_output) {
+        pass.main.file = nullptr;
+        pass.main_output->discard();
         remove_file(pass.main.name);
     }
     stop_program(ctx, vsx::format_text("FATAL ERROR -- segment %s not found in arch file\n", segment_name.c_str()));

@@ -79,20 +79,22 @@ void write_edited_architecture(link_context& ctx) {
     const std::string& name = ctx.settings.edit_architecture_name;
     // The text has no catalogue number; it ends its line as catalogued ones do.
     const char* const cannot_open = "can't open edit architecture file %s\n";
-    vsx::file_handle file(std::fopen(name.c_str(), "w"));
-    if (!file) report_text(ctx, severity::fatal, cannot_open, {name});
-    bool written = false;
+    std::unique_ptr<vsx::output_file> file;
     try {
-        edited_architecture(ctx, file.get()).write();
-        written = std::fclose(file.release()) == 0;
-    } catch (const link_abort&) {
+        file = std::make_unique<vsx::output_file>(name);
+    } catch (const vsx::output_error&) {
+        report_text(ctx, severity::fatal, cannot_open, {name});
     }
-    if (written) return;
-    // A half-written architecture would describe memory that is not free.
-    file.reset();
-    remove_file(name);
-    if (ctx.link_error) throw link_abort{};
-    report_text(ctx, severity::fatal, cannot_open, {name});
+    try {
+        edited_architecture(ctx, file->stream()).write();
+    } catch (const link_abort&) {
+        // A half-made architecture would describe memory that is not free:
+        // neither it nor the one this link would have replaced stays.
+        file->discard();
+        remove_file(name);
+        throw;
+    }
+    commit_output(ctx, *file);
 }
 
 }  // namespace klink

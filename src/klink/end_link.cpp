@@ -23,6 +23,27 @@ void ending_step(step&& run) {
 
 }  // namespace
 
+std::string make_escaped(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == ' ' || c == '\t' || c == '#' || c == '\\') out += '\\';
+        if (c == '$') out += '$';
+        out += c;
+    }
+    return out;
+}
+
+void write_dependency_file(link_context& ctx) {
+    std::string rule = make_escaped(ctx.names.executable) + ":";
+    for (const std::string& name : ctx.files_read) rule += " \\\n " + make_escaped(name);
+    rule += "\n";
+    try {
+        vsx::write_file_atomically(ctx.options.dependency_file, rule);
+    } catch (const vsx::output_error& failed) {
+        report_write_failure(ctx, failed);
+    }
+}
+
 void remove_link_outputs(link_context& ctx) {
     // klink deletes only what it writes, never the user's input executable
     // or the symbol file and file list that belong to it.
@@ -32,8 +53,8 @@ void remove_link_outputs(link_context& ctx) {
             remove_file(ctx.names.symbol);
             remove_file(ctx.names.secondary_symbol);
         }
+        remove_overlay_outputs(ctx);
     }
-    remove_overlay_outputs(ctx);
 }
 
 int end_link(link_context& ctx) {
@@ -42,7 +63,9 @@ int end_link(link_context& ctx) {
     if (ctx.settings.map) {
         if (ctx.map_file) {
             ending_step([&] { write_map(ctx); });
+            bool written = commit_output(ctx, *ctx.map_file, std::nothrow);
             ctx.map_file.reset();
+            (void)written;  // a failure has set link_error
         }
         if (!ctx.exe_inputs.empty()) ending_step([&] { complete_imported_map(ctx); });
     }
@@ -52,6 +75,10 @@ int end_link(link_context& ctx) {
     if (ctx.link_error) {
         remove_link_outputs(ctx);
         ending_step([&] { report(ctx, msg::link_errors); });
+    } else if (!ctx.options.dependency_file.empty() && !ctx.group_mode) {
+        // A dependency file that cannot be written fails the run; the
+        // outputs of the link stay.
+        ending_step([&] { write_dependency_file(ctx); });
     }
     std::fflush(ctx.out);
     return ctx.link_error ? 2 : 0;

@@ -53,6 +53,82 @@ void rewind_file(std::FILE* file) {
     if (file) std::rewind(file);
 }
 
+bool all_hex(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+// The line where an input image breaks the form of an image file (0: none):
+// the start mark, blocks of a header, an address and words, each closed by
+// its checksum line, and the end mark last.
+long image_damage(std::FILE* image) {
+    rewind_file(image);
+    std::string line;
+    long number = 0;
+    bool ended = false;
+    bool want_address = false;
+    long damaged = 0;
+    bool line_end = false;
+    while (damaged == 0 && read_line(image, line)) {
+        ++number;
+        line_end = !std::feof(image);
+        if (number == 1) {
+            if (!is_mark(line, 'i')) damaged = number;
+            continue;
+        }
+        if (ended) continue;
+        if (want_address) {
+            want_address = false;
+            if (!all_hex(line)) damaged = number;
+            continue;
+        }
+        if (is_mark(line, 'o')) {
+            ended = true;
+        } else if (line.starts_with("@")) {
+            if (line.size() < 3) damaged = number;
+            want_address = true;
+        } else if (line.starts_with("#")) {
+            if (!line.starts_with("#123") || !all_hex(line.substr(4))) damaged = number;
+        } else {
+            std::vector<std::string_view> fields = fields_of(line);
+            if (fields.empty() || !all_hex(fields[0])) damaged = number;
+        }
+    }
+    rewind_file(image);
+    if (damaged == 0 && !ended) damaged = number == 0 ? 1 : line_end ? number + 1 : number;
+    return damaged;
+}
+
+// The same for an input's symbol file: the start mark, lines of a name and
+// a value, the end mark. What follows the end mark is not read.
+long symbols_damage(std::FILE* symbols) {
+    rewind_file(symbols);
+    std::string line;
+    long number = 0;
+    bool ended = false;
+    long damaged = 0;
+    bool line_end = false;
+    while (damaged == 0 && read_line(symbols, line)) {
+        ++number;
+        line_end = !std::feof(symbols);
+        std::vector<std::string_view> fields = fields_of(line);
+        // What follows the end mark is never read; empty lines say nothing.
+        if (number == 1) {
+            if (!is_mark(line, 'd')) damaged = number;
+        } else if (ended || fields.empty()) {
+        } else if (is_mark(line, 'o')) {
+            ended = true;
+        } else if (fields.size() < 2 || !parse_symbol_value(fields.back())) {
+            damaged = number;
+        }
+    }
+    rewind_file(symbols);
+    if (damaged == 0 && !ended) damaged = number == 0 ? 1 : line_end ? number + 1 : number;
+    return damaged;
+}
+
 // Every external that resolves looks its name up in the symbol files; the
 // files are read once for that.
 void index_first_fields(exe_input_files& input) {
@@ -163,6 +239,10 @@ void open_exe_inputs(link_context& ctx) {
             input.symbols.reset(std::fopen(input.symbol_name.c_str(), "r"));
         }
         if (!input.symbols) report(ctx, msg::cannot_open_input_symbols, {input.symbol_name});
+        ctx.note_input(name);
+        ctx.note_input(input.symbol_name);
+        if (long line = image_damage(input.image.get())) report_damaged(ctx, name, line);
+        if (long line = symbols_damage(input.symbols.get())) report_damaged(ctx, input.symbol_name, line);
         index_first_fields(input);
         ctx.exe.inputs.push_back(std::move(input));
     }
@@ -266,20 +346,20 @@ void rewrite_through_temp(link_context& ctx, const std::string& name, line_filte
     if (!std::filesystem::exists(name, missing)) return;
     vsx::file_handle source(std::fopen(name.c_str(), "r"));
     if (!source) report(ctx, msg::cannot_open_output_for_opcode, {name});
-    temp_output temp;
-    temp_fault fault = open_temp_output(temp);
-    if (fault == temp_fault::no_name) report(ctx, msg::cannot_create_opcode_temp);
-    if (fault == temp_fault::not_opened) report(ctx, msg::cannot_open_opcode_temp, {temp.name});
+    std::unique_ptr<vsx::output_file> temp;
+    try {
+        temp = std::make_unique<vsx::output_file>(name);
+    } catch (const vsx::output_error&) {
+        report(ctx, msg::cannot_create_opcode_temp);
+    }
     std::string line;
     while (read_line(source.get(), line)) {
         if (!keep(line)) continue;
-        std::fwrite(line.data(), 1, line.size(), temp.file.get());
-        std::fputc('\n', temp.file.get());
+        std::fwrite(line.data(), 1, line.size(), temp->stream());
+        std::fputc('\n', temp->stream());
     }
     source.reset();
-    temp.file.reset();
-    copy_over(temp.name, name);
-    remove_file(temp.name);
+    commit_output(ctx, *temp);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "klink/group_globals.hpp"
 #include "klink/group_post_process.hpp"
 #include "klink/link_context.hpp"
+#include "klink/output_files.hpp"
 #include "klink/report.hpp"
 #include "klink/symbol_file.hpp"
 
@@ -77,6 +78,7 @@ void add_hardware_overlays(link_context& run, const std::vector<group_record>& g
 
 int run_group_links(const std::vector<std::string>& args, const group_steps& steps) {
     link_context run;
+    run.options = steps.options;
     run.group_mode = true;
     run.program_name = args[0];
     std::vector<group_record> groups;
@@ -91,12 +93,20 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     // The references each group leaves to the others are listed here; while
     // the images are post-processed it also takes the copies of the messages
     // that a map would.
-    run.map_file.reset(std::fopen("klinkext.sym", "w"));
-    if (!run.map_file) {
+    try {
+        run.map_file = std::make_unique<vsx::output_file>("klinkext.sym");
+    } catch (const vsx::output_error&) {
         vsx::print_to(run.out, "Fatal error, can't open klinkext.sym for external symbols\n");
         std::fflush(run.out);
         return -1;
     }
+    // The list is kept however the run ends, as far as it got.
+    auto close_external_list = [&](int status) {
+        if (!run.map_file) return status;
+        if (!commit_output(run, *run.map_file, std::nothrow)) status = 2;
+        run.map_file.reset();
+        return status;
+    };
     cross_group_table globals;
     run.group_globals = &globals;
 
@@ -105,15 +115,16 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     for (const group_record& group : groups) {
         group_link.emplace();
         link_context& ctx = *group_link;
+        ctx.options = run.options;
         ctx.out = run.out;
         ctx.err = run.err;
         ctx.group_mode = true;
         ctx.program_name = run.program_name;
         ctx.carried = carried;
-        ctx.external_symbols = run.map_file.get();
+        ctx.external_symbols = run.map_file->stream();
         ctx.group_globals = &globals;
         int status = steps.link(ctx, group);
-        if (status != 0) return status;
+        if (status != 0) return close_external_list(status);
         carried = ctx.carried;
     }
 
@@ -121,7 +132,7 @@ int run_group_links(const std::vector<std::string>& args, const group_steps& ste
     for (const group_record& group : groups) post_process_image(run, group.executable);
     run.settings.map = false;
     if (!groups.empty() && groups.front().symbol_file) add_hardware_overlays(run, groups);
-    run.map_file.reset();
+    if (close_external_list(0) != 0) return 2;
     if (group_link && !run.link_error && steps.finish_overlays) steps.finish_overlays(*group_link);
 
     if (run.link_error) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "klink/link_context.hpp"
+
 namespace klink {
 
 struct link_context;
@@ -16,6 +18,7 @@ bool is_group_command(const std::vector<std::string>& args);
 // phases and end, giving the link's status), and the overlay step after all
 // groups.
 struct group_steps {
+    run_options options;  // the long switches of the run
     std::function<int(link_context&, const group_record&)> link;
     std::function<void(link_context&)> finish_overlays;
 };

@@ -112,14 +112,15 @@ void post_process_image(link_context& ctx, const std::string& image_name) {
         ctx.link_error = true;
         return;
     }
-    temp_output temp_file;
-    temp_fault fault = open_temp_output(temp_file);
-    if (fault != temp_fault::none) {
-        warn_temp_fault(ctx, fault, temp_file);
+    std::unique_ptr<vsx::output_file> temp_file;
+    try {
+        temp_file = std::make_unique<vsx::output_file>(image_name);
+    } catch (const vsx::output_error&) {
+        report(ctx, severity::warning, msg::no_temporary_name);
         ctx.link_error = true;
         return;
     }
-    std::FILE* temp = temp_file.file.get();
+    std::FILE* temp = temp_file->stream();
 
     vsx::print_to(ctx.out, "post processing file %s\n", image_name.c_str());
     std::string piece;
@@ -151,15 +152,9 @@ void post_process_image(link_context& ctx, const std::string& image_name) {
         std::fputs(finished.text.c_str(), temp);
     }
     image.reset();
-    bool written = std::fflush(temp) == 0 && !std::ferror(temp);
-    temp_file.file.reset();
-
-    // The finished image replaces the old one only when all of it was written.
-    if (!written || !copy_over(temp_file.name, image_name)) {
-        report(ctx, msg::cannot_create_file, {image_name});
-        ctx.link_error = true;
-    }
-    remove_temp_output(ctx, temp_file.name);
+    // The finished image replaces the old one only when all of it was
+    // written; a failure has set link_error.
+    (void)commit_output(ctx, *temp_file, std::nothrow);
 }
 
 }  // namespace klink

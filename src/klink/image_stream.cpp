@@ -9,16 +9,16 @@ std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::
 
 }  // namespace
 
-void write_start_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%ci\n", mark_escape, mark_escape); }
+void write_start_mark(image_stream& image) { vsx::print_to(image.file, "%c%ci\n", mark_escape, mark_escape); }
 
-void write_end_mark(image_stream& image) { vsx::print_to(image.file.get(), "%c%co\n", mark_escape, mark_escape); }
+void write_end_mark(image_stream& image) { vsx::print_to(image.file, "%c%co\n", mark_escape, mark_escape); }
 
 void open_block(image_stream& image, char memory, char type, std::int64_t start, int digits) {
     auto address = static_cast<std::uint32_t>(start);
     // A start below 0 only comes from a symbol without an address; keep it
     // to the width of the line.
     if (start < 0) address &= width_mask(digits);
-    vsx::print_to(image.file.get(), "@%c%c\n%0*X\n", memory, type, digits, address);
+    vsx::print_to(image.file, "@%c%c\n%0*X\n", memory, type, digits, address);
     image.block_open = true;
     image.block_start = address;
     image.block_sum = 0;
@@ -27,25 +27,25 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
 void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     if (!image.block_open) return;
     word &= width_mask(digits);
-    vsx::print_to(image.file.get(), "%0*X", digits, word);
+    vsx::print_to(image.file, "%0*X", digits, word);
     if (!annotation.empty()) {
-        std::fputc(' ', image.file.get());
-        std::fwrite(annotation.data(), 1, annotation.size(), image.file.get());
+        std::fputc(' ', image.file);
+        std::fwrite(annotation.data(), 1, annotation.size(), image.file);
     }
-    std::fputc('\n', image.file.get());
+    std::fputc('\n', image.file);
     image.block_sum += word;
 }
 
 void write_word_text(image_stream& image, std::string_view text, std::uint32_t value) {
     if (!image.block_open) return;
-    std::fwrite(text.data(), 1, text.size(), image.file.get());
-    std::fputc('\n', image.file.get());
+    std::fwrite(text.data(), 1, text.size(), image.file);
+    std::fputc('\n', image.file);
     image.block_sum += value;
 }
 
 void close_block(image_stream& image) {
     if (!image.block_open) return;
-    vsx::print_to(image.file.get(), "#123%08X\n", image.block_start + image.block_sum);
+    vsx::print_to(image.file, "#123%08X\n", image.block_start + image.block_sum);
     image.image_sum += image.block_sum;
     image.block_sum = 0;
     image.block_start = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "klink/link_context.hpp"
 
@@ -24,7 +25,7 @@ inline constexpr std::int64_t memory_page_size = 0x4000;
 // One output image being written: its file, the block open in it and the
 // sums of its closed blocks.
 struct image_stream {
-    vsx::file_handle file;
+    std::FILE* file = nullptr;  // where the lines go: the stream of output
     std::string name;
     bool block_open = false;
     std::uint32_t block_start = 0;
@@ -64,6 +65,10 @@ struct image_pass {
     int page = 0;         // the boot page index being written
     bool byte_records = false;
     std::string input_name;  // the object file being read
+    // The image files, put in place once whole: the main image, and each
+    // overlay's image, which its code and then its data go into.
+    std::unique_ptr<vsx::output_file> main_output;
+    std::unordered_map<index, std::unique_ptr<vsx::output_file>> overlay_outputs;
 
     image_pass() = default;
     image_pass(const image_pass&) = delete;

@@ -60,25 +60,37 @@ public:
         open_relocation_files();
         check_boot_memory_size();
         pass_.main.name = ctx_.names.executable;
-        pass_.main.file.reset(std::fopen(pass_.main.name.c_str(), "w"));
-        if (!pass_.main.file) report(ctx_, msg::cannot_create_executable, {pass_.main.name});
+        try {
+            pass_.main_output = std::make_unique<vsx::output_file>(pass_.main.name);
+        } catch (const vsx::output_error&) {
+            report(ctx_, msg::cannot_create_executable, {pass_.main.name});
+        }
+        pass_.main.file = pass_.main_output->stream();
         write_start_mark(pass_.main);
         code_pass();
         data_pass();
         write_end_mark(pass_.main);
-        pass_.main.file.reset();
+        pass_.main.file = nullptr;
+        finish_relocation_files();
+        commit_output(ctx_, *pass_.main_output);
     }
 
 private:
+    void finish_relocation_files() {
+        if (relocation_code_) commit_output(ctx_, *relocation_code_);
+        if (relocation_data_) commit_output(ctx_, *relocation_data_);
+    }
+
     void open_relocation_files() {
         if (!ctx_.settings.relocation_file) return;
         std::string code = ctx_.settings.relocation_base + ".cde";
         std::string data = ctx_.settings.relocation_base + ".int";
-        remove_file(code);
-        remove_file(data);
-        relocation_code_.reset(std::fopen(code.c_str(), "w"));
-        relocation_data_.reset(std::fopen(data.c_str(), "w"));
-        if (!relocation_code_ || !relocation_data_) report(ctx_, msg::cannot_open_relocation_file, {code});
+        try {
+            relocation_code_ = std::make_unique<vsx::output_file>(code);
+            relocation_data_ = std::make_unique<vsx::output_file>(data);
+        } catch (const vsx::output_error&) {
+            report(ctx_, msg::cannot_open_relocation_file, {code});
+        }
     }
 
     void check_boot_memory_size() {
@@ -137,7 +149,7 @@ private:
         for (int type; (type = stream.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream.line();
             pass_.input_name = stream.file_name();
-            copy_line(relocation_code_.get(), line);
+            copy_line(relocation_code_ ? relocation_code_->stream() : nullptr, line);
             if (type == 'c') {
                 code_written_ = true;
                 fix_code_word(ctx_, pass_, line);
@@ -200,7 +212,7 @@ private:
         for (int type; (type = stream.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream.line();
             pass_.input_name = stream.file_name();
-            copy_line(relocation_data_.get(), line);
+            copy_line(relocation_data_ ? relocation_data_->stream() : nullptr, line);
             if (type == 'i' || type == 'b') {
                 pass_.byte_records = type == 'b';
                 write_init_record(ctx_, pass_, line, pass_.page);
@@ -238,8 +250,8 @@ private:
     image_pass pass_;
     image_stream overlay_image_;  // the one overlay image open at a time
     std::unordered_map<std::string, index> modules_;
-    vsx::file_handle relocation_code_;
-    vsx::file_handle relocation_data_;
+    std::unique_ptr<vsx::output_file> relocation_code_;
+    std::unique_ptr<vsx::output_file> relocation_data_;
     bool code_written_ = false;
     bool repeating_ = false;
     long resume_ = -1;

@@ -164,6 +164,7 @@ private:
         item_offset(line_, at);
         vsx::file_handle file(std::fopen(name.c_str(), "r"));
         if (!file) report(ctx_, msg::cannot_open_init_file, {name});
+        ctx_.note_input(name);
         std::string piece;
         while (read_piece(file.get(), buffer_line_limit, piece)) {
             std::optional<buffer_word> converted = convert_buffer_line(piece, pm_);

@@ -7,7 +7,6 @@
 #include "common/format.hpp"
 #include "common/install_path.hpp"
 #include "common/name_rules.hpp"
-#include "common/temp_file.hpp"
 #include "klink/link_context.hpp"
 #include "klink/output_files.hpp"
 #include "klink/report.hpp"
@@ -16,6 +15,7 @@ namespace klink {
 namespace {
 
 constexpr std::size_t max_user_libraries = 100;
+constexpr const char* temp_extensions[] = {".obj", ".int", ".cde"};
 const char* const lib_dir = "/56xx/lib/";
 
 std::optional<std::string> environment(const char* name) {
@@ -64,6 +64,7 @@ void open_math_library(link_context& ctx) {
     vsx::file_handle handle = open_for_reading(path);
     if (!handle) stop_program(ctx, vsx::format_text("Can't find or open math library %s\n", path.c_str()));
     ctx.math_library = library_file{"libm.a", path, std::move(handle)};
+    ctx.note_input(path);
 }
 
 void add_run_time_header(link_context& ctx) {
@@ -126,6 +127,7 @@ void open_standard_library(link_context& ctx) {
         vsx::print_to(ctx.out, "library file is %s\n", candidate.c_str());
         if (vsx::file_handle handle = open_for_reading(candidate)) {
             ctx.standard_library = library_file{name, candidate, std::move(handle)};
+            ctx.note_input(candidate);
             return;
         }
     }
@@ -135,25 +137,31 @@ void open_standard_library(link_context& ctx) {
 void open_user_library(link_context& ctx, library_file& library) {
     if ((library.handle = open_for_reading(library.name))) {
         library.path = library.name;
+        ctx.note_input(library.path);
         return;
     }
     for (const std::string& dir : ctx.library_directories) {
         std::string candidate = dir + "/" + library.name;
         if ((library.handle = open_for_reading(candidate))) {
             library.path = candidate;
+            ctx.note_input(library.path);
             return;
         }
     }
     report(ctx, msg::library_not_found, {library.name, ctx.library_directory_list});
 }
 
+// The members' module lives in a directory of the link's own, so no one
+// else can plant or read a file there; its files are registered for removal
+// should a signal end the program.
 void make_temp_base(link_context& ctx) {
     try {
-        ctx.temp_base = vsx::make_temp_file();
+        ctx.temp_dir = std::make_unique<vsx::private_temp_dir>();
     } catch (const std::exception&) {
         report(ctx, msg::no_temporary_name);
     }
-    remove_file(ctx.temp_base + ".obj");
+    ctx.temp_base = ctx.temp_dir->file(temp_module_name);
+    for (const char* extension : temp_extensions) ctx.temp_files.emplace_back(ctx.temp_base + extension);
 }
 
 }  // namespace
@@ -208,9 +216,9 @@ void close_library_files(link_context& ctx) {
     ctx.math_library.reset();
     for (library_file& library : ctx.user_libraries) library.handle.reset();
     if (ctx.temp_base.empty()) return;
-    for (const char* extension : {".obj", ".int", ".cde"}) remove_file(ctx.temp_base + extension);
-    // The base itself is the file that reserved the name.
-    remove_file(ctx.temp_base);
+    for (const char* extension : temp_extensions) remove_file(ctx.temp_base + extension);
+    ctx.temp_files.clear();
+    ctx.temp_dir.reset();
     ctx.temp_base.clear();
 }
 

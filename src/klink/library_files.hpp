@@ -7,6 +7,10 @@ namespace klink {
 
 struct link_context;
 
+// The temporary object module that library members are copied into, in the
+// link's own temporary directory; the file list names it by this name.
+inline constexpr const char* temp_module_name = "tmpxmembers";
+
 // lib_search_path from the install path, TVNL or TVN_DSP.
 void set_library_search_path(link_context& ctx);
 

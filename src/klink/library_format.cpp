@@ -17,6 +17,7 @@ std::optional<index_entry> read_index_entry(std::FILE* library) {
     while (c != EOF && is_space(c)) c = std::fgetc(library);
     if (c == EOF) return std::nullopt;
     index_entry entry;
+    entry.position = std::ftell(library) - 1;
     while (c != EOF && !is_space(c)) {
         entry.name += static_cast<char>(c);
         c = std::fgetc(library);
@@ -40,6 +41,30 @@ std::optional<index_entry> read_index_entry(std::FILE* library) {
     entry.offset = negative ? -value : value;
     if (entry.name.size() > name_limit) entry.name.resize(name_limit);
     return entry;
+}
+
+std::vector<index_entry> read_library_index(std::FILE* library) {
+    std::vector<index_entry> entries;
+    std::rewind(library);
+    while (std::optional<index_entry> entry = read_index_entry(library)) {
+        entries.push_back(std::move(*entry));
+        if (entries.back().offset == 0) break;
+    }
+    std::rewind(library);
+    return entries;
+}
+
+long line_at(std::FILE* file, long position) {
+    long here = std::ftell(file);
+    std::rewind(file);
+    long line = 1;
+    for (long i = 0; i < position; ++i) {
+        int c = std::fgetc(file);
+        if (c == EOF) break;
+        if (c == '\n') ++line;
+    }
+    if (here >= 0) std::fseek(file, here, SEEK_SET);
+    return line;
 }
 
 std::vector<std::string> declared_globals(std::string_view object_text) {

@@ -1,8 +1,11 @@
 #include "klink/library_search.hpp"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +13,7 @@
 #include "klink/library_format.hpp"
 #include "klink/link_context.hpp"
 #include "klink/object_reader.hpp"
+#include "klink/record_check.hpp"
 #include "klink/report.hpp"
 #include "klink/resolution.hpp"
 #include "klink/text_input.hpp"
@@ -75,6 +79,16 @@ constexpr std::size_t short_line_limit = 49;
 // How much of an object directory's file is looked at for its globals.
 constexpr std::size_t object_text_limit = 32767;
 
+// A file of the temporary module, opened to add a member: never through a
+// symbolic link, and readable by the link's user alone.
+std::FILE* open_for_appending(const std::string& name) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "ab");
+    if (!file) ::close(fd);
+    return file;
+}
+
 bool starts_with(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
 void remove_trailing_separator(std::string& dir) {
@@ -121,6 +135,20 @@ std::optional<std::vector<std::string>> list_object_files(const std::string& dir
     return names;
 }
 
+// A library's index with the offsets it names and the size of the file.
+struct library_index {
+    std::vector<index_entry> entries;
+    std::set<std::int64_t> offsets;
+    long size = 0;
+};
+
+// One of the three files of a member, and the longest pieces it is read in.
+struct part {
+    const char* extension;
+    std::size_t line_limit;
+    std::size_t last_limit;
+};
+
 class library_search {
 public:
     explicit library_search(link_context& ctx) : ctx_(ctx) {}
@@ -152,35 +180,50 @@ private:
         resolve_globals(ctx_);
     }
 
+    // The index of a library, read and checked once: every offset must lie
+    // inside the file.
+    const library_index& index_of(library_file& library) {
+        auto known = indexes_.find(&library);
+        if (known != indexes_.end()) return known->second;
+        std::FILE* file = library.handle.get();
+        library_index index;
+        index.entries = read_library_index(file);
+        std::fseek(file, 0, SEEK_END);
+        index.size = std::ftell(file);
+        std::rewind(file);
+        for (const index_entry& entry : index.entries) {
+            if (entry.offset < 0 || entry.offset >= index.size)
+                report_damaged(ctx_, library.path, line_at(file, entry.position));
+            index.offsets.insert(entry.offset);
+        }
+        return indexes_.emplace(&library, std::move(index)).first->second;
+    }
+
     bool search_library(library_file& library) {
         bool found_any = false;
         std::unordered_map<std::int64_t, unsigned>& extracted = extracted_[&library];
         std::FILE* file = library.handle.get();
         if (!file) return false;
+        const library_index& index = index_of(library);
         while (ctx_.unresolved_pending) {
             unsigned call = ++calls_;
             bool found = false;
             {
                 unresolved_names names(ctx_);
-                std::rewind(file);
-                while (!names.empty()) {
-                    std::optional<index_entry> entry = read_index_entry(file);
-                    if (!entry) break;
-                    auto earlier = extracted.find(entry->offset);
+                for (const index_entry& entry : index.entries) {
+                    if (names.empty()) break;
+                    auto earlier = extracted.find(entry.offset);
                     // A member an earlier pass copied is in the link already: a name
                     // it was listed for and still lacks cannot come from it.
                     bool in_link = earlier != extracted.end() && earlier->second != call;
-                    if (!in_link && names.contains(entry->name)) {
-                        temp_pages_ |= *names.take(entry->name);
+                    if (!in_link && names.contains(entry.name)) {
+                        temp_pages_ |= *names.take(entry.name);
                         if (earlier == extracted.end()) {
-                            long index_position = std::ftell(file);
-                            extract_member(entry->offset, file);
-                            extracted.emplace(entry->offset, call);
-                            if (index_position < 0 || std::fseek(file, index_position, SEEK_SET) != 0) break;
+                            extract_member(library, index, entry.offset);
+                            extracted.emplace(entry.offset, call);
                         }
                         found = true;
                     }
-                    if (entry->offset == 0) break;
                 }
             }
             if (!found) break;
@@ -200,36 +243,59 @@ private:
         temp_pages_ = 0;
     }
 
-    void extract_member(std::int64_t offset, std::FILE* library) {
-        std::rewind(library);
-        bool positioned = offset >= 0 && std::fseek(library, static_cast<long>(offset), SEEK_SET) == 0;
-        // A member past the end of the library has no text; its files are still made.
-        if (!positioned) std::fseek(library, 0, SEEK_END);
-        copy_part(library, ".obj", copy_line_limit, copy_line_limit);
-        copy_part(library, ".int", copy_line_limit, short_line_limit);
-        copy_part(library, ".cde", short_line_limit, short_line_limit);
-        std::rewind(library);
+    // A member is the text of its object, initialisation and code files,
+    // each a whole module up to its end, and ends before the next member
+    // starts; a member that does not is damaged, and so is its library.
+    void extract_member(library_file& library, const library_index& index, std::int64_t offset) {
+        std::FILE* file = library.handle.get();
+        std::rewind(file);
+        if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+            report_damaged(ctx_, library.path, line_at(file, static_cast<long>(offset)));
+        auto next = index.offsets.upper_bound(offset);
+        long limit = next == index.offsets.end() ? index.size : static_cast<long>(*next);
+        for (const auto& [extension, line_limit, last_limit] :
+             {part{".obj", copy_line_limit, copy_line_limit}, part{".int", copy_line_limit, short_line_limit},
+              part{".cde", short_line_limit, short_line_limit}}) {
+            long damaged_at = copy_part(file, extension, line_limit, last_limit, limit);
+            if (damaged_at >= 0) report_damaged(ctx_, library.path, line_at(file, damaged_at));
+        }
+        std::rewind(file);
     }
 
-    // Copies lines up to the module end record and the line after it.
-    void copy_part(std::FILE* library, const char* extension, std::size_t line_limit, std::size_t last_limit) {
+    // Copies lines up to the module end record and the line after it; gives
+    // the position of the line where the member breaks its form (-1: none).
+    long copy_part(std::FILE* library, const char* extension, std::size_t line_limit, std::size_t last_limit,
+                   long limit) {
         std::string name = ctx_.temp_base + extension;
-        vsx::file_handle out(std::fopen(name.c_str(), "ab"));
+        vsx::file_handle out(open_for_appending(name));
         if (!out) report_text(ctx_, severity::fatal, "unable to open temporary file %s\n", {name});
         std::string piece;
         auto write = [&] {
             if (std::fwrite(piece.data(), 1, piece.size(), out.get()) != piece.size())
                 report_text(ctx_, severity::fatal, "unable to write to temporary file\n");
         };
+        long damaged_at = -1;
+        long line_start = std::ftell(library);
+        bool first = true;
+        bool ended = false;
         while (read_piece(library, line_limit, piece)) {
+            if (first && !starts_with(piece, "$m.i")) break;
+            first = false;
             write();
             if (starts_with(piece, "$m.o,l")) {
-                if (read_piece(library, last_limit, piece)) write();
+                line_start = std::ftell(library);
+                ended = read_piece(library, last_limit, piece) && is_end_line(up_to_control(piece));
+                if (ended) write();
                 break;
             }
+            line_start = std::ftell(library);
         }
+        // A member that runs into the next one is damaged where that one starts.
+        if (!ended) damaged_at = line_start;
+        else if (std::ftell(library) > limit) damaged_at = limit;
         if (std::fflush(out.get()) != 0 || std::fclose(out.release()) != 0)
             report_text(ctx_, severity::fatal, "unable to write to temporary file\n");
+        return damaged_at;
     }
 
     void search_object_directories() {
@@ -296,6 +362,7 @@ private:
 
     link_context& ctx_;
     unsigned calls_ = 0;
+    std::unordered_map<const library_file*, library_index> indexes_;
     // Per library: the member offsets copied so far, with the call that copied them.
     std::unordered_map<const library_file*, std::unordered_map<std::int64_t, unsigned>> extracted_;
     index temp_position_ = none;

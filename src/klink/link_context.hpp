@@ -7,9 +7,15 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "common/diagnostics_style.hpp"
 #include "common/file_handle.hpp"
+#include "common/output_file.hpp"
+#include "common/private_temp_dir.hpp"
+#include "common/signal_cleanup.hpp"
+#include "klink/command_words.hpp"
 #include "klink/link_codes.hpp"
 
 namespace klink {
@@ -194,6 +200,7 @@ struct symbol_record {
 // The per-module lists of a module record, each in creation order.
 struct module_lists {
     index symbol = none;
+    std::string file;  // the object file the module was read from
     std::vector<index> members;
     std::vector<index> globals;
     std::vector<index> externals;
@@ -230,6 +237,7 @@ struct unresolved_entry {
     std::string module_name;  // the module of the first referencing external
     std::uint8_t boot_pages = 0;
     index definition = none;  // that external, valid until the tables are read again
+    std::string file;         // the object file its module was read from
 };
 
 struct symbol_tables {
@@ -298,20 +306,38 @@ struct exe_input_state {
     std::vector<referenced_import> referenced;
 };
 
+// The long switches of a run, which every link of it shares.
+struct run_options {
+    vsx::diagnostics_style style = vsx::diagnostics_style::classic;
+    bool fatal_warnings = false;       // --fatal-warnings: a warning fails the link
+    std::string dependency_file;       // --dependency-file= (empty: none)
+};
+
 struct link_context {
     // ---- the run ----
+    run_options options;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     std::string program_name = "klink";
     bool group_mode = false;
 
     // ---- one link: its options and inputs ----
+    // The command line of a single link while its options are read (a group
+    // link takes its options from its group record instead).
+    std::optional<command_line> command;
     link_settings settings;
     link_names names;
     std::vector<file_entry> file_table;
     std::vector<std::string> exe_inputs;
     bool output_is_input = false;  // an input executable has the output's name: never delete it
     exe_input_state exe;
+
+    // Every file the link read, for a dependency file: in the order first opened.
+    std::vector<std::string> files_read;
+    std::unordered_set<std::string> files_seen;
+    void note_input(const std::string& name) {
+        if (files_seen.insert(name).second) files_read.push_back(name);
+    }
 
     // ---- libraries ----
     std::string lib_search_path;
@@ -320,10 +346,16 @@ struct link_context {
     std::vector<library_file> user_libraries;
     std::optional<library_file> standard_library;
     std::optional<library_file> math_library;
+    // The temporary object module that receives library members lives in
+    // a directory of the link's own.
+    std::unique_ptr<vsx::private_temp_dir> temp_dir;
+    std::vector<vsx::cleanup_path> temp_files;
     std::string temp_base;
 
     // ---- how the link ends ----
-    vsx::file_handle map_file;
+    // The map, written while the link goes (the messages are copied into
+    // it) and put in place when the link ends.
+    std::unique_ptr<vsx::output_file> map_file;
     bool link_error = false;
 
     // ---- architecture and memory ----

@@ -1,7 +1,5 @@
 #include "klink/link_files.hpp"
 
-#include <cstdio>
-
 #include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
 #include "klink/output_files.hpp"
@@ -9,16 +7,22 @@
 
 namespace klink {
 
-void open_link_files(link_context& ctx) {
-    if (!ctx.group_mode) remove_file(ctx.names.symbol);
-    if (ctx.settings.map) {
-        ctx.map_file.reset(std::fopen(ctx.names.map.c_str(), "w"));
-        if (!ctx.map_file) report(ctx, msg::cannot_create_map, {ctx.names.map});
+void remove_old_symbol_file(link_context& ctx) { remove_file(ctx.names.symbol); }
+
+void create_map(link_context& ctx) {
+    if (!ctx.settings.map) return;
+    try {
+        ctx.map_file = std::make_unique<vsx::output_file>(ctx.names.map);
+    } catch (const vsx::output_error&) {
+        report(ctx, msg::cannot_create_map, {ctx.names.map});
     }
-    // A group link looks for its library path once its map is open, so that
-    // the map keeps the warnings of that search too.
-    if (ctx.group_mode) set_library_search_path(ctx);
-    open_library_files(ctx);
+}
+
+void find_group_library_path(link_context& ctx) { set_library_search_path(ctx); }
+
+void empty_link_tables(link_context& ctx) {
+    ctx.tables = symbol_tables{};
+    for (memory_lists& m : ctx.memory) m = memory_lists{};
 }
 
 }  // namespace klink

@@ -23,7 +23,7 @@ unsigned hex32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
 class map_writer {
 public:
     explicit map_writer(link_context& ctx)
-        : ctx_(ctx), file_(ctx.map_file.get()), paged_(ctx.arch().p_variant), with_exe_(!ctx.exe_inputs.empty()) {
+        : ctx_(ctx), file_(ctx.map_file->stream()), paged_(ctx.arch().p_variant), with_exe_(!ctx.exe_inputs.empty()) {
         for (const module_lists& lists : ctx.tables.modules) link_pages_ |= ctx.tables.symbols[lists.symbol].boot_pages;
         // Modules and globals are chained in declaration order; all but the
         // last have another entry after them.

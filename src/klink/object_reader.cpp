@@ -81,12 +81,16 @@ public:
     explicit object_reader(link_context& ctx) : ctx_(ctx), stream_(ctx, ".obj") {}
 
     void run() {
-        vsx::file_handle relocation;
+        std::unique_ptr<vsx::output_file> relocation_output;
+        std::FILE* relocation = nullptr;
         if (ctx_.settings.relocation_file) {
             std::string name = ctx_.settings.relocation_base + ".obj";
-            remove_file(name);
-            relocation.reset(std::fopen(name.c_str(), "w"));
-            if (!relocation) report(ctx_, msg::cannot_open_relocation_input, {name});
+            try {
+                relocation_output = std::make_unique<vsx::output_file>(name);
+            } catch (const vsx::output_error&) {
+                report(ctx_, msg::cannot_open_relocation_input, {name});
+            }
+            relocation = relocation_output->stream();
         }
         if (!ctx_.overlay_set.list.empty()) {
             stream_.overlay_step = [this](index overlay, bool begin) {
@@ -98,13 +102,14 @@ public:
         for (int type; (type = stream_.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream_.line();
             if (relocation) {
-                std::fwrite(line.data(), 1, line.size(), relocation.get());
-                std::fputc('\n', relocation.get());
+                std::fwrite(line.data(), 1, line.size(), relocation);
+                std::fputc('\n', relocation);
             }
             if (type == 'm') module_record(line);
             else if (type == 'd') declaration_record(line);
             else if (type == 'z') report(ctx_, msg::module_has_errors, {current_module_name()});
         }
+        if (relocation_output) commit_output(ctx_, *relocation_output);
     }
 
 private:
@@ -163,6 +168,7 @@ private:
         make_symbol(ctx_, name,
                     symbol_fields{.kind = symbol_kind::module, .memory = memory_space::program, .address = module_.address,
                                   .length = -1, .rom = module_.rom, .pages = module_.pages});
+        if (ctx_.tables.current_module != none) ctx_.tables.modules[ctx_.tables.current_module].file = stream_.file_name();
     }
 
     void module_end(const std::string& line) {
@@ -321,7 +327,9 @@ private:
 
 }  // namespace
 
-record_stream::record_stream(link_context& ctx, std::string extension) : ctx_(ctx), extension_(std::move(extension)) {}
+record_stream::record_stream(link_context& ctx, std::string extension) : ctx_(ctx), extension_(std::move(extension)) {
+    kind_ = extension_ == ".cde" ? record_file::code : extension_ == ".int" ? record_file::init : record_file::object;
+}
 
 bool record_stream::open_next() {
     file_.reset();
@@ -333,10 +341,15 @@ bool record_stream::open_next() {
 }
 
 void record_stream::open_file(const std::string& name) {
+    lines_ = 0;
+    line_ended_ = false;
+    module_ended_ = false;
+    complete_ = false;
     file_name_ = vsx::strip_known_extension(name) + extension_;
     file_.reset(std::fopen(file_name_.c_str(), "rb"));
     if (!file_) open_in_name_case(name);
     if (!file_) report(ctx_, msg::cannot_open_code_file, {file_name_});
+    if (name != ctx_.temp_base) ctx_.note_input(file_name_);
 }
 
 bool record_stream::open_overlay_next() {
@@ -383,10 +396,39 @@ void record_stream::open_in_name_case(const std::string& name) {
     if (file_) file_name_ = other;
 }
 
-long record_stream::tell() const { return file_ ? std::ftell(file_.get()) : -1; }
+long record_stream::tell() const {
+    told_lines_ = lines_;
+    return file_ ? std::ftell(file_.get()) : -1;
+}
 
 bool record_stream::seek(long position) {
-    return file_ && position >= 0 && std::fseek(file_.get(), position, SEEK_SET) == 0;
+    if (!file_ || position < 0 || std::fseek(file_.get(), position, SEEK_SET) != 0) return false;
+    // The records from there on are read again up to the module's end.
+    lines_ = told_lines_;
+    module_ended_ = false;
+    complete_ = false;
+    return true;
+}
+
+void record_stream::check_line() {
+    if (!record_numbers_are_hex(kind_, line_)) report_damaged(ctx_, file_name_, lines_);
+    if (is_blank_line(line_)) return;
+    if (is_module_end(line_)) {
+        module_ended_ = true;
+        complete_ = false;
+    } else if (module_ended_ && is_end_line(line_)) {
+        module_ended_ = false;
+        complete_ = true;
+    } else if (!line_.starts_with("$z")) {
+        // The error mark after a module's end leaves the file as it was.
+        module_ended_ = false;
+        complete_ = false;
+    }
+}
+
+void record_stream::check_file_end() {
+    if (complete_) return;
+    report_damaged(ctx_, file_name_, lines_ == 0 ? 1 : line_ended_ ? lines_ + 1 : lines_);
 }
 
 int record_stream::next_record() {
@@ -399,11 +441,15 @@ int record_stream::next_record() {
             if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
         }
         if (c == EOF && line_.empty()) {
+            check_file_end();
             file_.reset();
             continue;
         }
+        ++lines_;
+        line_ended_ = c == '\n';
         if (!line_.empty() && line_.back() == '\r') line_.pop_back();
         line_ += ' ';
+        check_line();
         return static_cast<unsigned char>(line_.size() > 1 ? line_[1] : ' ');
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "klink/link_context.hpp"
+#include "klink/record_check.hpp"
 
 namespace klink {
 
@@ -29,6 +30,9 @@ public:
     long tell() const;
     bool seek(long position);
 
+    // The number of the line last read in the file being read.
+    long line_number() const { return lines_; }
+
     // The overlays' files come first, overlay by overlay. The step is told
     // of each overlay's start (begin true) and end, and, with none, of the
     // moment the ordinary files start.
@@ -38,6 +42,10 @@ public:
 
 private:
     bool open_next();
+    // Every line read is checked, and every file must end with the end of
+    // a module; a file that does not is damaged, which ends the link.
+    void check_line();
+    void check_file_end();
     bool open_overlay_next();
     void open_file(const std::string& name);
     void open_in_name_case(const std::string& name);
@@ -53,6 +61,12 @@ private:
     std::size_t overlay_file_ = 0;
     bool in_overlay_ = false;
     bool ordinary_started_ = false;
+    record_file kind_ = record_file::object;
+    long lines_ = 0;
+    mutable long told_lines_ = 0;
+    bool line_ended_ = false;   // the last line read had its line end
+    bool module_ended_ = false;  // the last record was a module end
+    bool complete_ = false;      // ... and the line after it followed
 };
 
 // Reads every object file and builds the symbol and allocation tables.

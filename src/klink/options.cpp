@@ -1,7 +1,6 @@
 #include "klink/options.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "common/format.hpp"
 #include "common/name_rules.hpp"
 #include "common/program_exit.hpp"
+#include "klink/driver.hpp"
 #include "klink/exe_inputs.hpp"
 #include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
@@ -19,8 +19,6 @@
 namespace klink {
 namespace {
 
-// Flags are compared with at most this many characters of the word, lower-cased.
-constexpr std::size_t flag_compare_length = 80;
 constexpr std::size_t max_name_length = 256;
 constexpr std::size_t max_list_name = 255;
 constexpr std::size_t max_checksum_type = 32;
@@ -28,102 +26,7 @@ constexpr std::size_t max_checksum_type = 32;
 constexpr int max_target_length = 128;
 constexpr int max_target_base = 123;
 
-std::string lowered(std::string_view word) {
-    std::string text(word.substr(0, flag_compare_length));
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-struct valued_option {
-    std::size_t position;  // of the option word, from 0
-    std::optional<std::string> value;
-    std::size_t value_word = static_cast<std::size_t>(-1);  // the word holding the value
-};
-
-// The command words (the program name left out) and what the options use of them.
-class option_words {
-public:
-    explicit option_words(const std::vector<std::string>& args) {
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            words_.push_back(args[i]);
-            lowered_.push_back(lowered(args[i]));
-        }
-    }
-
-    const std::vector<std::string>& words() const { return words_; }
-    std::size_t used() const { return used_; }
-    std::size_t lowest_position() const { return lowest_; }
-    void use(std::size_t count) { used_ += count; }
-
-    // Every whole-word occurrence counts.
-    int flag(std::string_view name) {
-        int count = 0;
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            if (lowered_[i] != name) continue;
-            ++count;
-            mark(i);
-        }
-        used_ += static_cast<std::size_t>(count);
-        return count;
-    }
-
-    // The first word that begins with the option name; its value is the rest
-    // of the word, or the next word unless that begins with "-".
-    std::optional<valued_option> valued(std::string_view name) {
-        std::optional<std::size_t> at = find_prefix(name);
-        if (!at) return std::nullopt;
-        valued_option option{*at, std::nullopt};
-        const std::string& word = words_[*at];
-        if (word.size() > name.size()) {
-            option.value = word.substr(name.size());
-            option.value_word = *at;
-            used_ += 1;
-        } else if (*at + 1 < words_.size() && !starts_with(words_[*at + 1], "-")) {
-            option.value = words_[*at + 1];
-            option.value_word = *at + 1;
-            used_ += 2;
-        } else {
-            used_ += 1;
-        }
-        return option;
-    }
-
-    // A list option takes every following word up to the next word beginning with "-".
-    std::optional<std::vector<std::string>> list(std::string_view name) {
-        std::optional<std::size_t> at = find_prefix(name);
-        if (!at) return std::nullopt;
-        std::vector<std::string> values;
-        const std::string& word = words_[*at];
-        if (word.size() > name.size()) values.push_back(word.substr(name.size()));
-        used_ += 1;
-        for (std::size_t i = *at + 1; i < words_.size() && !starts_with(words_[i], "-"); ++i) {
-            values.push_back(words_[i]);
-            used_ += 1;
-        }
-        return values;
-    }
-
-private:
-    std::optional<std::size_t> find_prefix(std::string_view name) {
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            if (!starts_with(lowered_[i], name)) continue;
-            mark(i);
-            return i;
-        }
-        return std::nullopt;
-    }
-
-    void mark(std::size_t i) { lowest_ = std::min(lowest_, i + 1); }
-
-    std::vector<std::string> words_;
-    std::vector<std::string> lowered_;
-    std::size_t used_ = 0;
-    std::size_t lowest_ = static_cast<std::size_t>(-1);
-};
+}  // namespace
 
 void print_usage(link_context& ctx) {
     vsx::print_banner(ctx.out, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
@@ -143,7 +46,13 @@ void print_usage(link_context& ctx) {
                             msg::usage_overlay_checksum, msg::usage_overlay_file});
 }
 
-void read_flags(link_context& ctx, option_words& words) {
+void print_version(link_context& ctx) {
+    vsx::print_banner(ctx.out, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
+}
+
+namespace {
+
+void read_flags(link_context& ctx, command_words& words) {
     link_settings& s = ctx.settings;
     if (words.flag("-old")) s.old_symbols = true;
     if (words.flag("-lm")) s.math_library = true;
@@ -234,7 +143,7 @@ void read_list_file(link_context& ctx, const std::string& list_name) {
     }
 }
 
-void take_command_line_files(link_context& ctx, const option_words& words, std::size_t exe_count) {
+void take_command_line_files(link_context& ctx, const command_words& words, std::size_t exe_count) {
     const std::vector<std::string>& all = words.words();
     // Object files, then executables, then overlay specifications: the
     // specifications are looked for among all the words before the options,
@@ -304,13 +213,12 @@ list_line parse_list_line(std::string_view raw) {
     return result;
 }
 
-void parse_options(link_context& ctx, const std::vector<std::string>& args) {
+void read_flags_and_names(link_context& ctx) {
     ctx.settings = link_settings{};
     ctx.names = link_names{};
     ctx.overlay_set = overlay_tables{};
     ctx.overlay_outputs.clear();
-    if (!args.empty()) ctx.program_name = args[0];
-    option_words words(args);
+    command_words& words = ctx.command->words;
 
     read_flags(ctx, words);
     std::optional<valued_option> target = words.valued("-e");
@@ -323,15 +231,18 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
 
     // The word that carries the -e value names the output, never an input.
     std::size_t skip_word = target ? target->value_word : static_cast<std::size_t>(-1);
-    std::size_t exe_count = collect_exe_inputs(ctx, words.words(), skip_word);
+    ctx.command->exe_count = collect_exe_inputs(ctx, words.words(), skip_word);
+}
 
+void read_architecture_and_overlays(link_context& ctx) {
+    command_words& words = ctx.command->words;
     std::optional<valued_option> arch = words.valued("-a");
     if (arch && arch->value)
         ctx.names.architecture = arch->value->find(".ach") != std::string::npos ? *arch->value : *arch->value + ".ach";
     else
         ctx.names.architecture = "563x.ach";
-    // The overlay options, before the library path: -ovlload first, so that
-    // its load type applies to every overlay; then each definition file.
+    // -ovlload first, so that its load type applies to every overlay; then
+    // each definition file.
     if (auto load_type = words.valued("-ovlload"); load_type && load_type->value) ovl_load_type(ctx, *load_type->value);
     if (auto page = words.valued("-pmovlay"); page && page->value) {
         ctx.settings.page_kind = overlay_page_kind::pm;
@@ -345,7 +256,10 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
         if (files->empty()) report(ctx, msg::switch_needs_argument, {"-ovfile"});
         for (const std::string& file : *files) ovl_def_file(ctx, file);
     }
+}
 
+void read_library_options(link_context& ctx) {
+    command_words& words = ctx.command->words;
     set_library_search_path(ctx);
     if (auto dir = words.valued("-dir"); dir && dir->value) ctx.lib_search_path += *dir->value;
     if (auto libraries = words.list("-user")) {
@@ -356,12 +270,24 @@ void parse_options(link_context& ctx, const std::vector<std::string>& args) {
         if (heap->value) ctx.settings.heap_size = std::strtol(heap->value->c_str(), nullptr, 0);
         report(ctx, msg::obsolete_switch, {"-s"});
     }
+}
 
+void take_object_files(link_context& ctx) {
+    command_words& words = ctx.command->words;
     if (auto list = words.valued("-i"))
         read_list_file(ctx, list->value.value_or(std::string()));
     else
-        take_command_line_files(ctx, words, exe_count);
+        take_command_line_files(ctx, words, ctx.command->exe_count);
+}
 
+void parse_options(link_context& ctx, const std::vector<std::string>& args) {
+    start_command_line(ctx, args);
+    run_link_phases(ctx, "take_object_files");
+}
+
+void start_command_line(link_context& ctx, const std::vector<std::string>& args) {
+    if (!args.empty()) ctx.program_name = args[0];
+    ctx.command.emplace(command_line{command_words(args)});
 }
 
 }  // namespace klink

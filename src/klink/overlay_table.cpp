@@ -26,8 +26,16 @@ unsigned word16(std::int64_t value) { return static_cast<unsigned>(value) & 0xFF
 void ovl_open_image(link_context& ctx, image_pass& pass, image_stream& image, index overlay, bool data_pass) {
     overlay_record& o = ctx.overlay_set.list[overlay];
     image.name = o.image_name;
-    image.file.reset(std::fopen(image.name.c_str(), data_pass ? "a" : "w"));
-    if (!image.file) report(ctx, msg::cannot_create_executable, {image.name});
+    // The data pass goes on in the file the code pass wrote.
+    std::unique_ptr<vsx::output_file>& output = pass.overlay_outputs[overlay];
+    if (!output) {
+        try {
+            output = std::make_unique<vsx::output_file>(image.name);
+        } catch (const vsx::output_error&) {
+            report(ctx, msg::cannot_create_executable, {image.name});
+        }
+    }
+    image.file = output->stream();
     o.image_made = true;
     image.block_open = false;
     image.block_start = 0;
@@ -55,7 +63,8 @@ void ovl_close_image(link_context& ctx, image_pass& pass, image_stream& image, i
     } else {
         o.checksum = image.image_sum;
     }
-    image.file.reset();
+    image.file = nullptr;
+    if (data_pass) commit_output(ctx, *pass.overlay_outputs[overlay]);
     image.block_start = 0;
     image.block_sum = 0;
     pass.overlay = nullptr;
@@ -67,15 +76,20 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
     if (set.table_module == none || set.count_symbol == none || set.table_symbol == none) return;
     pass.module = set.table_module;
     pass.page = 0;
-    vsx::file_handle text(std::fopen("ovltbl.int", "w"));
-    if (text) vsx::print_to(text.get(), "Generating Overlay Table..\n");
+    std::unique_ptr<vsx::output_file> table_text;
+    try {
+        table_text = std::make_unique<vsx::output_file>("ovltbl.int");
+    } catch (const vsx::output_error&) {
+    }
+    std::FILE* text = table_text ? table_text->stream() : nullptr;
+    if (text) vsx::print_to(text, "Generating Overlay Table..\n");
     else report_text(ctx, severity::warning, "Could not open ovltbl.int\n");
 
     write_init_record(ctx, pass, vsx::format_text("$iTVN_OVL_CNT %04X ", static_cast<unsigned>(set.list.size())), 0);
 
     std::string record = "$iTVN_OVERLAY_TABLE ";
     auto note = [&](const char* format, const std::string& words) {
-        if (text) vsx::print_to(text.get(), format, words.c_str());
+        if (text) vsx::print_to(text, format, words.c_str());
     };
     for (overlay_record& o : set.list) {
         if (record.size() + table_entry_room >= table_record_limit) break;
@@ -83,12 +97,12 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
         std::int64_t address = r ? r->address : -1;
         bool in_dm = r && r->memory == memory_space::data;
         if (text) {
-            vsx::print_to(text.get(), "Overlay %d\n", o.number);
-            vsx::print_to(text.get(), "\tAddress %.4x\n", word16(address));
-            vsx::print_to(text.get(), "\tMax Size %.4x\n", word16(o.maximum_size));
-            vsx::print_to(text.get(), "\tCheckSum %.4x\n", static_cast<unsigned>(o.checksum));
-            vsx::print_to(text.get(), "\tRegion id %d\n", o.region_number);
-            vsx::print_to(text.get(), "\tMem Type %s\n", in_dm ? "DM" : "PM");
+            vsx::print_to(text, "Overlay %d\n", o.number);
+            vsx::print_to(text, "\tAddress %.4x\n", word16(address));
+            vsx::print_to(text, "\tMax Size %.4x\n", word16(o.maximum_size));
+            vsx::print_to(text, "\tCheckSum %.4x\n", static_cast<unsigned>(o.checksum));
+            vsx::print_to(text, "\tRegion id %d\n", o.region_number);
+            vsx::print_to(text, "\tMem Type %s\n", in_dm ? "DM" : "PM");
         }
         std::string words = vsx::format_text("%.4x 0000 ", word16(address));
         record += words;
@@ -105,8 +119,8 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
     }
     record += ' ';
     if (text) {
-        vsx::print_to(text.get(), "%s\n", record.c_str());
-        text.reset();
+        vsx::print_to(text, "%s\n", record.c_str());
+        commit_output(ctx, *table_text);
     } else {
         report_text(ctx, severity::warning, "Could not open ovltbl.int\n");
     }

@@ -48,6 +48,15 @@ std::string format_message(std::string_view format, message_args args);
 void report(link_context& ctx, msg id, message_args args = {});
 void report(link_context& ctx, severity level, msg id, message_args args = {});
 
+// The same with the place the message is about, for the GNU style: a file
+// and its line (0: none known), and text added after the message there.
+void report_at(link_context& ctx, std::string_view path, long line, msg id, message_args args = {},
+               std::string_view tail = {});
+
+// A file that breaks the rules of its format: "file %s is damaged or
+// truncated at line %d", fatal.
+[[noreturn]] void report_damaged(link_context& ctx, const std::string& file, long line);
+
 // The same for the few texts of the linker that have no catalogue number.
 void report_text(link_context& ctx, severity level, std::string_view format, message_args args = {});
 

@@ -12,6 +12,25 @@
 namespace klink {
 namespace {
 
+std::string module_file_of(const link_context& ctx, index symbol) {
+    index module = ctx.tables.symbols[symbol].module;
+    if (module == none) return {};
+    index slot = ctx.tables.symbols[module].module_slot;
+    return slot == none || slot >= ctx.tables.modules.size() ? std::string() : ctx.tables.modules[slot].file;
+}
+
+void report_reference(link_context& ctx, const unresolved_entry& entry) {
+    if (ctx.options.style != vsx::diagnostics_style::gnu || entry.file.empty()) {
+        report(ctx, msg::unresolved_reference, {entry.name});
+        return;
+    }
+    report_at(ctx, entry.file, 0, msg::unresolved_reference, {entry.name}, " (in module " + entry.module_name + ")");
+}
+
+}  // namespace
+
+namespace {
+
 // The symbols a C program expects of its run time.
 void make_run_time_symbols(link_context& ctx) {
     const architecture_settings& a = ctx.arch();
@@ -143,7 +162,8 @@ void bind_externals(link_context& ctx, const global_groups& groups) {
                 continue;
             }
             ctx.unresolved_by_name.emplace(ext.name, ctx.unresolved.size());
-            ctx.unresolved.push_back(unresolved_entry{ext.name, module_name_of(ctx, external), ext.boot_pages, external});
+            ctx.unresolved.push_back(unresolved_entry{ext.name, module_name_of(ctx, external), ext.boot_pages, external,
+                                                      module_file_of(ctx, external)});
         }
     }
 }
@@ -165,7 +185,9 @@ void report_unresolved(link_context& ctx) {
         bool is_port = std::any_of(ctx.segments.begin(), ctx.segments.end(),
                                    [&](const segment& seg) { return seg.port && seg.name == entry.name; });
         if (is_port) continue;
-        report(ctx, msg::unresolved_reference, {entry.name});
+        // An editor is told where the reference is: the referring module's
+        // object file, and the module.
+        report_reference(ctx, entry);
         reported = true;
     }
     if (reported) report(ctx, msg::libraries_searched, {ctx.lib_search_path});

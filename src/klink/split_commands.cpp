@@ -1,5 +1,6 @@
 #include "common/format.hpp"
 #include "klink/link_context.hpp"
+#include "klink/output_files.hpp"
 #include "klink/overlay_parts.hpp"
 #include "klink/report.hpp"
 
@@ -13,9 +14,13 @@ void write_split_commands(link_context& ctx) {
     for (const overlay_record& o : set.list) byte_overlays = byte_overlays || o.load_type == overlay_load::byte;
     if (ctx.arch().model != 5611 || !byte_overlays) return;
     const char* name = "splitcmd.txt";
-    vsx::file_handle file(std::fopen(name, "w"));
-    if (!file) report(ctx, msg::cannot_create_executable, {name});
-    std::FILE* out = file.get();
+    std::unique_ptr<vsx::output_file> file;
+    try {
+        file = std::make_unique<vsx::output_file>(name);
+    } catch (const vsx::output_error&) {
+        report(ctx, msg::cannot_create_executable, {name});
+    }
+    std::FILE* out = file->stream();
     const std::string& executable = ctx.names.executable;
     std::size_t dot = executable.rfind('.');
     vsx::print_to(out, "%s\n", executable.c_str());
@@ -28,6 +33,7 @@ void write_split_commands(link_context& ctx) {
     vsx::print_to(out, "-5611\n");
     vsx::print_to(out, "-loader\n");
     if (!ctx.settings.overlay_checksum.empty()) vsx::print_to(out, "-oc\n%s\n", ctx.settings.overlay_checksum.c_str());
+    commit_output(ctx, *file);
 }
 
 }  // namespace klink

@@ -2,6 +2,7 @@
 
 #include "common/format.hpp"
 #include "klink/image_stream.hpp"
+#include "klink/library_files.hpp"
 #include "klink/link_context.hpp"
 #include "klink/output_files.hpp"
 #include "klink/reference_lookup.hpp"
@@ -20,9 +21,13 @@ std::string without_extension(const std::string& name) {
 }
 
 // Opens an output of the symbol files; one that cannot be made ends the link.
-vsx::file_handle create_symbol_output(link_context& ctx, const std::string& name) {
-    vsx::file_handle file(std::fopen(name.c_str(), "w"));
-    if (!file) report(ctx, msg::cannot_create_symbol_file, {name});
+std::unique_ptr<vsx::output_file> create_symbol_output(link_context& ctx, const std::string& name) {
+    std::unique_ptr<vsx::output_file> file;
+    try {
+        file = std::make_unique<vsx::output_file>(name);
+    } catch (const vsx::output_error&) {
+        report(ctx, msg::cannot_create_symbol_file, {name});
+    }
     return file;
 }
 
@@ -138,42 +143,48 @@ private:
 void write_symbols(link_context& ctx, std::FILE* file, int overlay) { symbol_writer(ctx, file, overlay).run(); }
 
 void write_file_list(const link_context& ctx, std::FILE* file) {
-    for (const file_entry& entry : ctx.file_table) vsx::print_to(file, "%s\n", entry.name.c_str());
+    for (const file_entry& entry : ctx.file_table) {
+        // The library members' module is listed under its own name, without
+        // the run's temporary directory, so the list is the same every run.
+        const std::string& name = entry.name == ctx.temp_base ? temp_module_name : entry.name;
+        vsx::print_to(file, "%s\n", name.c_str());
+    }
 }
 
 void write_symbol_files(link_context& ctx) {
     if (ctx.link_error) throw link_abort{};
     for (const overlay_output& o : ctx.overlay_outputs) {
-        vsx::file_handle symbols = create_symbol_output(ctx, o.symbol_name);
-        write_symbols(ctx, symbols.get(), o.number);
-        symbols.reset();
-        vsx::file_handle list = create_symbol_output(ctx, o.file_list_name);
-        for (const std::string& name : o.files) vsx::print_to(list.get(), "%s\n", name.c_str());
+        std::unique_ptr<vsx::output_file> symbols = create_symbol_output(ctx, o.symbol_name);
+        write_symbols(ctx, symbols->stream(), o.number);
+        commit_output(ctx, *symbols);
+        std::unique_ptr<vsx::output_file> list = create_symbol_output(ctx, o.file_list_name);
+        for (const std::string& name : o.files) vsx::print_to(list->stream(), "%s\n", name.c_str());
+        commit_output(ctx, *list);
     }
-    vsx::file_handle symbols = create_symbol_output(ctx, ctx.names.symbol);
-    write_symbols(ctx, symbols.get(), 0);
-    symbols.reset();
-    vsx::file_handle list = create_symbol_output(ctx, ctx.names.secondary_symbol);
-    write_file_list(ctx, list.get());
+    std::unique_ptr<vsx::output_file> symbols = create_symbol_output(ctx, ctx.names.symbol);
+    write_symbols(ctx, symbols->stream(), 0);
+    commit_output(ctx, *symbols);
+    std::unique_ptr<vsx::output_file> list = create_symbol_output(ctx, ctx.names.secondary_symbol);
+    write_file_list(ctx, list->stream());
+    commit_output(ctx, *list);
 }
 
 void add_hardware_overlay_lines(link_context& ctx, const std::string& symbol_name,
                                 const std::vector<hardware_overlay_group>& groups) {
-    temp_output temp_file;
-    temp_fault fault = open_temp_output(temp_file);
-    if (fault != temp_fault::none) {
-        warn_temp_fault(ctx, fault, temp_file);
+    std::unique_ptr<vsx::output_file> temp_file;
+    try {
+        temp_file = std::make_unique<vsx::output_file>(symbol_name);
+    } catch (const vsx::output_error&) {
+        report(ctx, severity::warning, msg::no_temporary_name);
         report(ctx, msg::cannot_create_file, {symbol_name});
         return;
     }
     vsx::file_handle symbols(std::fopen(symbol_name.c_str(), "r"));
     if (!symbols) {
         report(ctx, msg::cannot_create_file, {symbol_name});
-        temp_file.file.reset();
-        remove_temp_output(ctx, temp_file.name);
         return;
     }
-    std::FILE* temp = temp_file.file.get();
+    std::FILE* temp = temp_file->stream();
     // The first line, then the groups' lines, then the rest as it was.
     std::string piece;
     bool first_line_done = false;
@@ -191,9 +202,8 @@ void add_hardware_overlay_lines(link_context& ctx, const std::string& symbol_nam
     }
     while (read_piece(symbols.get(), copied_line_limit, piece)) std::fwrite(piece.data(), 1, piece.size(), temp);
     symbols.reset();
-    temp_file.file.reset();
-    copy_over(temp_file.name, symbol_name);
-    remove_temp_output(ctx, temp_file.name);
+    // A failure has set link_error, which ends the run.
+    (void)commit_output(ctx, *temp_file, std::nothrow);
 }
 
 }  // namespace klink

@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "common/message_catalogue.hpp"
+#include "common/message_table.hpp"
 
 namespace kmac {
 namespace {
 
-struct message_row {
-    msg id;
-    severity kind;
-    const char* text;
-};
+using message_row = vsx::message_row<msg, severity>;
 
 constexpr message_row message_rows[] = {
 #define VSX_MESSAGE(name, number, kind, text) {msg::name, severity::kind, text},
@@ -29,13 +26,10 @@ struct finished_catalogue {
     std::vector<std::size_t> slot;  // id -> index, or npos
 
     finished_catalogue() {
-        std::vector<vsx::message_entry> entries;
         std::size_t highest = 0;
-        for (const message_row& row : message_rows) {
-            entries.push_back({static_cast<unsigned>(row.id), row.text});
+        for (const message_row& row : message_rows)
             highest = std::max<std::size_t>(highest, static_cast<unsigned>(row.id));
-        }
-        vsx::message_catalogue catalogue(entries);
+        vsx::message_catalogue catalogue(vsx::catalogue_entries<message_row>(message_rows));
         slot.assign(highest + 1, std::string::npos);
         for (const message_row& row : message_rows) {
             slot[static_cast<unsigned>(row.id)] = texts.size();

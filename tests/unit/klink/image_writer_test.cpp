@@ -117,8 +117,9 @@ TEST(buffer_files, each_line_gives_one_word_or_none) {
 
 TEST(image_stream, checksums_wrap_and_words_outside_blocks_are_dropped) {
     klink::image_stream image;
-    image.file.reset(std::tmpfile());
-    ASSERT_TRUE(image.file);
+    vsx::file_handle file(std::tmpfile());
+    ASSERT_TRUE(file);
+    image.file = file.get();
     klink::write_word(image, 0x123456, 6);
     klink::open_block(image, 'P', 'A', 0xFFFF, 4);
     for (int i = 0; i < 300; ++i) klink::write_word(image, 0xFFFFFF, 6);
@@ -134,7 +135,7 @@ TEST(image_stream, checksums_wrap_and_words_outside_blocks_are_dropped) {
     for (int i = 0; i < 300; ++i) expected += "FFFFFF\n";
     // 0xFFFF + 300 x 0xFFFFFF = 0x12C00FED3, kept to 32 bits.
     expected += "#1232C00FED3\n@DO\nFFFF\n2345\n000001 NAME 0 1\n#12300012345\n";
-    EXPECT_EQ(file_text(image.file.get()), expected);
+    EXPECT_EQ(file_text(image.file), expected);
 }
 
 // A group's references to names that another group defines: the words
@@ -156,7 +157,8 @@ TEST(group_references, words_are_annotated_and_listed) {
     ASSERT_NE(label, klink::none);
 
     klink::image_pass pass;
-    pass.main.file.reset(std::tmpfile());
+    vsx::file_handle image(std::tmpfile());
+    pass.main.file = image.get();
     pass.module = module;
     pass.input_name = "mod.cde";
     klink::open_block(pass.main, 'P', 'A', 0, 4);
@@ -170,7 +172,7 @@ TEST(group_references, words_are_annotated_and_listed) {
     klink::close_block(pass.main);
     klink::write_init_record(ctx, pass, "$iV ,pEXT ,o0002 ,lEXT 000007 ", 0);
 
-    EXPECT_EQ(file_text(pass.main.file.get()),
+    EXPECT_EQ(file_text(pass.main.file),
               "@PA\n0000\n"
               "180030 EXT 4 3 0 \n"
               "180000 EXT 4 -1 0 \n"

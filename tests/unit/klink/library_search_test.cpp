@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A member that cannot be copied into the temporary object files ends the link.
+// A member that cannot be copied into the temporary object files ends the
+// link; a temporary file that is a symbolic link is never written through.
 TEST(LibrarySearch, TemporaryFilesThatCannotBeWrittenAreFatal) {
     fs::path dir = fs::path(testing::TempDir()) / "klink_library_search";
     fs::remove_all(dir);
@@ -30,7 +31,7 @@ TEST(LibrarySearch, TemporaryFilesThatCannotBeWrittenAreFatal) {
     const std::string missing = (dir / "missing" / "t").string();
     const std::vector<failure_case> cases = {
         {missing, "klink: 563x, unable to open temporary file " + missing + ".obj\n"},
-        {(dir / "full").string(), "klink: 563x, unable to write to temporary file\n"},
+        {(dir / "full").string(), "klink: 563x, unable to open temporary file " + (dir / "full").string() + ".obj\n"},
     };
     for (const failure_case& c : cases) {
         klink::link_context ctx;
@@ -39,7 +40,7 @@ TEST(LibrarySearch, TemporaryFilesThatCannotBeWrittenAreFatal) {
         ctx.settings.libraries = true;
         ctx.temp_base = c.temp_base;
         ctx.user_libraries.push_back(klink::library_file{"lib.a", library, vsx::file_handle(std::fopen(library.c_str(), "rb"))});
-        ctx.unresolved.push_back(klink::unresolved_entry{"A", "MAIN"});
+        ctx.unresolved.push_back(klink::unresolved_entry{"A", "MAIN", 0, klink::none, ""});
         ctx.unresolved_by_name.emplace("A", 0);
         ctx.unresolved_pending = true;
         EXPECT_THROW(klink::search_libraries(ctx), klink::link_abort);

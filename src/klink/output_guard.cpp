@@ -1,0 +1,107 @@
+#include "klink/output_guard.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "common/name_rules.hpp"
+#include "klink/link_context.hpp"
+#include "klink/options.hpp"
+#include "klink/report.hpp"
+
+namespace klink {
+namespace {
+
+struct file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::optional<file_identity> identity_of(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return file_identity{info.st_dev, info.st_ino};
+}
+
+std::string canonical_of(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(path, ignored).string();
+}
+
+bool same_file(const std::string& output, const std::string& input) {
+    std::optional<file_identity> out = identity_of(output);
+    std::optional<file_identity> in = identity_of(input);
+    if (out && in) return out->device == in->device && out->inode == in->inode;
+    return !out && canonical_of(output) == canonical_of(input);
+}
+
+std::vector<std::string> outputs_of(const link_context& ctx) {
+    const link_settings& s = ctx.settings;
+    std::vector<std::string> outputs;
+    if (s.write_executable) outputs.push_back(ctx.names.executable);
+    if (s.symbol_file) {
+        outputs.push_back(ctx.names.symbol);
+        outputs.push_back(ctx.names.secondary_symbol);
+    }
+    if (s.map) outputs.push_back(ctx.names.map);
+    if (s.edit_architecture) outputs.push_back(s.edit_architecture_name);
+    if (s.relocation_file)
+        for (const char* extension : {".obj", ".cde", ".int"}) outputs.push_back(s.relocation_base + extension);
+    for (const overlay_record& o : ctx.overlay_set.list) {
+        outputs.push_back(o.image_name);
+        if (s.symbol_file) {
+            outputs.push_back(o.symbol_name);
+            outputs.push_back(o.file_list_name);
+        }
+    }
+    if (!ctx.overlay_set.list.empty()) {
+        outputs.push_back("ovltbl.int");
+        outputs.push_back("splitcmd.txt");
+    }
+    return outputs;
+}
+
+void add_module_files(std::vector<std::string>& inputs, const std::string& name) {
+    std::string base = vsx::strip_known_extension(name);
+    for (const char* extension : {".obj", ".cde", ".int"}) inputs.push_back(base + extension);
+}
+
+std::vector<std::string> inputs_of(const link_context& ctx) {
+    std::vector<std::string> inputs{ctx.names.architecture};
+    for (const file_entry& entry : ctx.file_table)
+        if (entry.name != ctx.temp_base) add_module_files(inputs, entry.name);
+    for (const overlay_record& o : ctx.overlay_set.list)
+        for (const std::string& file : o.files) add_module_files(inputs, file);
+    for (const library_file& library : ctx.user_libraries)
+        if (!library.path.empty()) inputs.push_back(library.path);
+    if (ctx.standard_library) inputs.push_back(ctx.standard_library->path);
+    if (ctx.math_library) inputs.push_back(ctx.math_library->path);
+    for (const std::string& exe : ctx.exe_inputs) {
+        inputs.push_back(exe);
+        std::string base = base_before_first_dot(exe);
+        inputs.push_back(base + ".sym");
+        inputs.push_back(base + ".SYM");
+    }
+    return inputs;
+}
+
+}  // namespace
+
+void check_outputs_against_inputs(link_context& ctx) {
+    std::vector<std::string> inputs = inputs_of(ctx);
+    for (const std::string& output : outputs_of(ctx)) {
+        for (const std::string& input : inputs) {
+            if (!identity_of(input) || !same_file(output, input)) continue;
+            // Nothing is written, and what the failed link would delete is
+            // the user's.
+            ctx.output_is_input = true;
+            if (ctx.map_file) ctx.map_file->discard();
+            ctx.map_file.reset();
+            report(ctx, msg::input_is_output, {input, output});
+        }
+    }
+}
+
+}  // namespace klink

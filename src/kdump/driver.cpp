@@ -1,12 +1,11 @@
 #include "kdump/driver.hpp"
 
-#include "common/banner.hpp"
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include "common/banner.hpp"
 #include "common/output_file.hpp"
 #include "common/text_input.hpp"
 #include "kdump/architecture_file.hpp"

@@ -1,9 +1,8 @@
 #include "khex/driver.hpp"
 
-#include "common/banner.hpp"
-
 #include <cstring>
 
+#include "common/banner.hpp"
 #include "common/output_file.hpp"
 
 #include "khex/image_file.hpp"

@@ -1,13 +1,12 @@
 #include "klib/driver.hpp"
 
-#include "common/banner.hpp"
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
 
+#include "common/banner.hpp"
 #include "common/output_file.hpp"
 #include "common/text_input.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/banner.hpp"
 #include "common/output_file.hpp"
 
 #include "khex/image_file.hpp"
@@ -75,7 +76,12 @@ options parse_options(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::FILE* /*out*/, std::FILE* err) {
+int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--version") {
+            vsx::print_banner(out, vsx::tool_version("VSX-5630 Family PROM File Writer", "1.0"));
+            return 0;
+        }
     try {
         options opts = parse_options(args);
         image_file image = read_image(opts.image);

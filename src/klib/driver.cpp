@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "common/banner.hpp"
 #include "common/output_file.hpp"
 #include "common/text_input.hpp"
 
@@ -155,6 +156,11 @@ void extract(const command& cmd) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--version") {
+            vsx::print_banner(out, vsx::tool_version("VSX-5630 Family Librarian", "1.0"));
+            return 0;
+        }
     try {
         command cmd = parse_command(args);
         switch (cmd.what) {

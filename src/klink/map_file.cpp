@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/banner.hpp"
@@ -33,16 +34,18 @@ public:
             if (chain[i] < chained_on_.size()) chained_on_[chain[i]] = true;
     }
 
+    // The banner goes to the stream; everything after it is formatted into
+    // one text, written with one call at the end.
     void run() {
         vsx::print_banner(file_, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
         const architecture_settings& a = ctx_.arch();
-        vsx::print_to(file_, "\n%s (%s) mapped according to %s (%s)", ctx_.names.display.c_str(), ctx_.names.executable.c_str(),
+        out_ += vsx::format_text("\n%s (%s) mapped according to %s (%s)", ctx_.names.display.c_str(), ctx_.names.executable.c_str(),
             a.system_name.c_str(), ctx_.names.architecture.c_str());
         for (const module_lists& lists : ctx_.tables.modules) module_xref(lists);
-        vsx::print_to(file_, "\n");
-        vsx::print_to(file_, "\n\n     563x memory per ");
-        vsx::print_to(file_, "%s (%s)", a.system_name.c_str(), ctx_.names.architecture.c_str());
-        vsx::print_to(file_, "\n\n");
+        out_ += vsx::format_text("\n");
+        out_ += vsx::format_text("\n\n     563x memory per ");
+        out_ += vsx::format_text("%s (%s)", a.system_name.c_str(), ctx_.names.architecture.c_str());
+        out_ += vsx::format_text("\n\n");
         if (link_pages_ != 0 && !a.m_variant) internal_memory_lines();
         for (const segment& seg : ctx_.segments)
             if (seg.length >= 0) segment_line(seg);
@@ -51,66 +54,94 @@ public:
         fixed_program_memory();
         dynamic_data_memory();
         fixed_data_memory();
+        ctx_.map_file->write(out_);
     }
 
 private:
-    void blanks(std::size_t count) { vsx::print_to(file_, "%s", std::string(count, ' ').c_str()); }
+    void blanks(std::size_t count) { out_.append(count, ' '); }
 
+    // "%0<digits>lX": at least digits hex digits, all of the value.
+    void hex(std::uint32_t value, int digits) {
+        static constexpr char hex_digits[] = "0123456789ABCDEF";
+        int length = 1;
+        while (length < 8 && (value >> (4 * length)) != 0) ++length;
+        if (length < digits) length = digits;
+        const std::size_t at = out_.size();
+        out_.resize(at + static_cast<std::size_t>(length));
+        for (int i = length - 1; i >= 0; --i, value >>= 4) out_[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
+    }
+
+    // "%s" of the name: up to its first NUL, as printf writes it.
     void name_field(const std::string& name) {
-        vsx::print_to(file_, "%s", name.c_str());
+        const std::size_t length = std::string_view(name.c_str()).size();
+        out_.append(name.c_str(), length);
         if (name.size() < name_width) blanks(name_width - name.size());
     }
 
-    void length_field(std::int64_t length) { vsx::print_to(file_, "[%6ld.] ", static_cast<long>(length)); }
+    void length_field(std::int64_t length) { out_ += vsx::format_text("[%6ld.] ", static_cast<long>(length)); }
 
     void address(std::int64_t a) {
-        if (paged_)
-            vsx::print_to(file_, "%02lX:%04lX", static_cast<unsigned long>(hex32(a / 0x4000) & 0xFF),
-                static_cast<unsigned long>((a % 0x4000) & 0x3FFF));
-        else
-            vsx::print_to(file_, "%04lX", static_cast<unsigned long>(a & 0x3FFF));
+        // "%02lX:%04lX" paged, "%04lX" otherwise.
+        if (paged_) {
+            hex(hex32(a / 0x4000) & 0xFF, 2);
+            out_ += ':';
+            hex(static_cast<std::uint32_t>((a % 0x4000) & 0x3FFF), 4);
+        } else {
+            hex(static_cast<std::uint32_t>(a & 0x3FFF), 4);
+        }
     }
 
     void range(std::int64_t start, std::int64_t length) {
         address(start);
-        vsx::print_to(file_, " - ");
+        out_ += vsx::format_text(" - ");
         address(start + length - 1);
     }
 
     std::int64_t addr(index symbol, int page) { return address_for_page(ctx_, symbol, page, false); }
 
     void short_address(index symbol) {
-        vsx::print_to(file_, " ");
+        out_ += ' ';
         address(addr(symbol, 0));
-        vsx::print_to(file_, " ");
+        out_ += ' ';
     }
 
+    // "%d:%06lX " paged, "%d:%04lX " otherwise; n is a page, 0 to 7.
     void page_entry(int n, index symbol) {
-        vsx::print_to(file_, paged_ ? "%d:%06lX " : "%d:%04lX ", n, static_cast<unsigned long>(hex32(addr(symbol, n + 1))));
+        out_ += static_cast<char>('0' + n);
+        out_ += ':';
+        hex(hex32(addr(symbol, n + 1)), paged_ ? 6 : 4);
+        out_ += ' ';
     }
 
     // ---- cross-reference ----
 
     void module_xref(const module_lists& lists) {
         const symbol_record& module = ctx_.tables.symbols[lists.symbol];
-        vsx::print_to(file_, "\n\n     xref for module: %s     ", module.name.c_str());
+        out_ += vsx::format_text("\n\n     xref for module: %s     ", module.name.c_str());
         if (module.boot_pages != 0) {
-            vsx::print_to(file_, "boot memory page(s) ");
+            out_ += vsx::format_text("boot memory page(s) ");
             for (int n = 0; n < 8; ++n)
-                if (module.boot_pages & (1u << n)) vsx::print_to(file_, "%d,", n);
+                if (module.boot_pages & (1u << n)) out_ += vsx::format_text("%d,", n);
         }
-        vsx::print_to(file_, "\n");
+        out_ += vsx::format_text("\n");
         for (index symbol : lists.members) xref_entry(symbol);
+    }
+
+    // "[%04X]" of the length's 32 bits.
+    void bracketed_length(std::int64_t length) {
+        out_ += '[';
+        hex(hex32(length), 4);
+        out_ += ']';
     }
 
     void xref_entry(index symbol) {
         const symbol_record& s = ctx_.tables.symbols[symbol];
-        vsx::print_to(file_, "\n     ");
+        out_ += "\n     ";
         name_field(s.name);
         bool external = s.kind == symbol_kind::external;
-        if (s.memory == memory_space::program) vsx::print_to(file_, "pm ");
+        if (s.memory == memory_space::program) out_ += "pm ";
         else if (external) blanks(3);
-        else vsx::print_to(file_, "dm ");
+        else out_ += "dm ";
         if (external && s.definition == none) return;
 
         if (external) {
@@ -118,7 +149,7 @@ private:
             if (s.boot_pages == 0) short_address(d);
             for (int n = 0; n < 8; ++n)
                 if (s.boot_pages & (1u << n)) page_entry(n, d);
-            vsx::print_to(file_, "[%04X]", hex32(ctx_.tables.symbols[d].length));
+            bracketed_length(ctx_.tables.symbols[d].length);
         } else if (s.kind == symbol_kind::label) {
             if (s.boot_pages == 0) short_address(symbol);
             for (int n = 0; n < 8; ++n)
@@ -126,26 +157,26 @@ private:
             blanks(6);
         } else {
             if (s.boot_pages == 0) {
-                if (addr(symbol, 0) == -1) vsx::print_to(file_, "XXXXXX ");
+                if (addr(symbol, 0) == -1) out_ += "XXXXXX ";
                 else short_address(symbol);
             }
             for (int n = 0; n < 8; ++n) {
                 if (!(s.boot_pages & (1u << n))) continue;
-                if (addr(symbol, n + 1) == -1) vsx::print_to(file_, "XXXXXX ");
+                if (addr(symbol, n + 1) == -1) out_ += "XXXXXX ";
                 else page_entry(n, symbol);
             }
-            vsx::print_to(file_, "[%04X]", hex32(s.length));
+            bracketed_length(s.length);
         }
         blanks(3);
         switch (s.kind) {
-        case symbol_kind::external: vsx::print_to(file_, "extern(%s)", module_name_of(ctx_, s.definition).c_str()); break;
-        case symbol_kind::variable: vsx::print_to(file_, "variable"); break;
-        case symbol_kind::module: vsx::print_to(file_, "module"); break;
-        case symbol_kind::label: vsx::print_to(file_, "label"); break;
-        case symbol_kind::port: vsx::print_to(file_, "port"); break;
+        case symbol_kind::external: out_ += vsx::format_text("extern(%s)", module_name_of(ctx_, s.definition).c_str()); break;
+        case symbol_kind::variable: out_ += "variable"; break;
+        case symbol_kind::module: out_ += "module"; break;
+        case symbol_kind::label: out_ += "label"; break;
+        case symbol_kind::port: out_ += "port"; break;
         case symbol_kind::global_declaration: break;
         }
-        if (symbol < chained_on_.size() && chained_on_[symbol]) vsx::print_to(file_, "(global)");
+        if (symbol < chained_on_.size() && chained_on_[symbol]) out_ += "(global)";
         else blanks(8);
     }
 
@@ -154,15 +185,15 @@ private:
     void internal_memory_lines() {
         const architecture_settings& a = ctx_.arch();
         if (a.booting) {
-            if (a.model == 5611) vsx::print_to(file_, "     internal 5611 pm ram mapped to 0000 - 1fff");
-            else vsx::print_to(file_, "     internal %d pm ram mapped to 0000 - 07ff (auto booted at reset)", a.model);
+            if (a.model == 5611) out_ += vsx::format_text("     internal 5611 pm ram mapped to 0000 - 1fff");
+            else out_ += vsx::format_text("     internal %d pm ram mapped to 0000 - 07ff (auto booted at reset)", a.model);
         } else {
-            if (a.model == 5611) vsx::print_to(file_, "     internal 5611 pm ram mapped to 2000 - 3fff (no auto boot)");
-            else vsx::print_to(file_, "     internal %d pm ram mapped to 3800 - 3fff (no auto boot)", a.model);
+            if (a.model == 5611) out_ += vsx::format_text("     internal 5611 pm ram mapped to 2000 - 3fff (no auto boot)");
+            else out_ += vsx::format_text("     internal %d pm ram mapped to 3800 - 3fff (no auto boot)", a.model);
         }
-        if (a.model == 5689 || a.model == 5601) vsx::print_to(file_, "\n     internal %d dm ram mapped to 3000 - 37FF\n", a.model);
-        else if (a.model == 5611) vsx::print_to(file_, "\n     internal %d dm ram mapped to 2000 - 3FDF\n", a.model);
-        else vsx::print_to(file_, "\n     internal %d dm ram mapped to 3800 - 3BFF\n", a.model);
+        if (a.model == 5689 || a.model == 5601) out_ += vsx::format_text("\n     internal %d dm ram mapped to 3000 - 37FF\n", a.model);
+        else if (a.model == 5611) out_ += vsx::format_text("\n     internal %d dm ram mapped to 2000 - 3FDF\n", a.model);
+        else out_ += vsx::format_text("\n     internal %d dm ram mapped to 3800 - 3BFF\n", a.model);
     }
 
     const char* location_word(const segment& seg) const {
@@ -189,15 +220,15 @@ private:
         range(seg.start, seg.length);
         blanks(1);
         length_field(seg.length);
-        vsx::print_to(file_, "%s", location_word(seg));
-        vsx::print_to(file_, seg.memory == memory_space::program ? "pm " : seg.memory == memory_space::data ? "dm " : "bm ");
-        vsx::print_to(file_, seg.rom ? "rom " : "ram ");
-        if (seg.data && seg.code) vsx::print_to(file_, "data/code ");
-        else if (seg.data) vsx::print_to(file_, "data ");
-        else if (seg.code) vsx::print_to(file_, "code ");
-        else if (seg.port) vsx::print_to(file_, "port ");
+        out_ += vsx::format_text("%s", location_word(seg));
+        out_ += vsx::format_text(seg.memory == memory_space::program ? "pm " : seg.memory == memory_space::data ? "dm " : "bm ");
+        out_ += vsx::format_text(seg.rom ? "rom " : "ram ");
+        if (seg.data && seg.code) out_ += vsx::format_text("data/code ");
+        else if (seg.data) out_ += vsx::format_text("data ");
+        else if (seg.code) out_ += vsx::format_text("code ");
+        else if (seg.port) out_ += vsx::format_text("port ");
         name_field(seg.name);
-        vsx::print_to(file_, "\n");
+        out_ += vsx::format_text("\n");
     }
 
     // ---- memory in use ----
@@ -256,53 +287,53 @@ private:
 
     // "module" for a module's block, "name of module " for the others.
     void block_name(const used_block& b) {
-        if (b.type == alc_type::module_code) vsx::print_to(file_, "%s", owner_name(b).c_str());
-        else vsx::print_to(file_, "%s of %s ", owner_name(b).c_str(), module_name_of(ctx_, b.owner).c_str());
+        if (b.type == alc_type::module_code) out_ += vsx::format_text("%s", owner_name(b).c_str());
+        else out_ += vsx::format_text("%s of %s ", owner_name(b).c_str(), module_name_of(ctx_, b.owner).c_str());
     }
 
     void block_pages(const used_block& b) {
         for (int n = 0; n < 8; ++n)
-            if (b.pages & (1u << n)) vsx::print_to(file_, "%d,", n);
+            if (b.pages & (1u << n)) out_ += vsx::format_text("%d,", n);
     }
 
     void boot_memory_section() {
         const architecture_settings& a = ctx_.arch();
-        vsx::print_to(file_, "\n");
-        vsx::print_to(file_, "\n\n     boot memory and bootable run time program memory map:");
-        vsx::print_to(file_, "\n");
+        out_ += vsx::format_text("\n");
+        out_ += vsx::format_text("\n\n     boot memory and bootable run time program memory map:");
+        out_ += vsx::format_text("\n");
         for (int n = 0; n < 8; ++n) {
             std::vector<const used_block*> blocks = page_list(memory_space::program, n + 1);
             if (blocks.empty()) continue;
-            vsx::print_to(file_, "\n     boot page %d", n);
-            if (n == 0 && a.booting) vsx::print_to(file_, "  (auto boot)");
-            vsx::print_to(file_, "\n");
+            out_ += vsx::format_text("\n     boot page %d", n);
+            if (n == 0 && a.booting) out_ += vsx::format_text("  (auto boot)");
+            out_ += vsx::format_text("\n");
             for (const used_block* b : blocks) {
                 blanks(5);
                 std::int64_t page_base = n * boot_page_words;
                 if (a.booting && b->start < boot_page_words) {
-                    vsx::print_to(file_, "bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start)),
+                    out_ += vsx::format_text("bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start)),
                         static_cast<unsigned long>(hex32(page_base + b->start + b->length - 1)));
                     std::int64_t rom_base = n * boot_rom_page_bytes;
-                    vsx::print_to(file_, "(x8rom: %04lX - %04lX) ", static_cast<unsigned long>(hex32(rom_base + b->start * 4)),
+                    out_ += vsx::format_text("(x8rom: %04lX - %04lX) ", static_cast<unsigned long>(hex32(rom_base + b->start * 4)),
                         static_cast<unsigned long>(hex32(rom_base + (b->start + b->length) * 4 - 1)));
                 } else if (a.booting) {
                     blanks(37);
                 } else {
-                    vsx::print_to(file_, "bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start - 0x3800)),
+                    out_ += vsx::format_text("bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start - 0x3800)),
                         static_cast<unsigned long>(hex32(page_base + b->start + b->length - 0x3801)));
                 }
                 range(b->start, b->length);
                 blanks(1);
                 length_field(b->length);
-                vsx::print_to(file_, is_rom(*b) ? "rom " : "ram ");
-                vsx::print_to(file_, is_circular(*b) ? "circ " : "     ");
+                out_ += vsx::format_text(is_rom(*b) ? "rom " : "ram ");
+                out_ += vsx::format_text(is_circular(*b) ? "circ " : "     ");
                 if (b->type == alc_type::module_code) {
-                    vsx::print_to(file_, "module   %s ", owner_name(*b).c_str());
+                    out_ += vsx::format_text("module   %s ", owner_name(*b).c_str());
                 } else {
-                    vsx::print_to(file_, b->type == alc_type::port ? "port     " : "variable ");
-                    vsx::print_to(file_, "%s of %s ", owner_name(*b).c_str(), module_name_of(ctx_, b->owner).c_str());
+                    out_ += vsx::format_text(b->type == alc_type::port ? "port     " : "variable ");
+                    out_ += vsx::format_text("%s of %s ", owner_name(*b).c_str(), module_name_of(ctx_, b->owner).c_str());
                 }
-                vsx::print_to(file_, "\n");
+                out_ += vsx::format_text("\n");
             }
         }
     }
@@ -316,8 +347,8 @@ private:
             highest = n;
         }
         if (in_use == 0) return;
-        vsx::print_to(file_, "\n     %ldk of boot memory rom space required for this bootable run time map.", in_use * 8);
-        vsx::print_to(file_, "\n     Most convenient boot memory rom size is %ldk bytes (%ldk bits).\n\n", (highest + 1) * 8,
+        out_ += vsx::format_text("\n     %ldk of boot memory rom space required for this bootable run time map.", in_use * 8);
+        out_ += vsx::format_text("\n     Most convenient boot memory rom size is %ldk bytes (%ldk bits).\n\n", (highest + 1) * 8,
             (highest + 1) * 64);
     }
 
@@ -326,22 +357,22 @@ private:
     bool fixed_line_start(const used_block& b, const char* memory_word, int& rom_total, int& ram_total) {
         blanks(5);
         range(b.start, b.length);
-        vsx::print_to(file_, " [%6ld.] %s", static_cast<long>(b.length), memory_word);
+        out_ += vsx::format_text(" [%6ld.] %s", static_cast<long>(b.length), memory_word);
         if (with_exe_ && b.owner == none) {
-            vsx::print_to(file_, "\n");
+            out_ += vsx::format_text("\n");
             return false;
         }
         bool rom = is_rom(b);
-        vsx::print_to(file_, rom ? "rom " : "ram ");
+        out_ += vsx::format_text(rom ? "rom " : "ram ");
         (rom ? rom_total : ram_total) += static_cast<int>(b.length);
-        vsx::print_to(file_, is_circular(b) ? "circ " : "     ");
+        out_ += vsx::format_text(is_circular(b) ? "circ " : "     ");
         return true;
     }
 
     void fixed_program_memory() {
-        vsx::print_to(file_, "\n");
-        vsx::print_to(file_, "     fixed program memory map:");
-        vsx::print_to(file_, "\n\n");
+        out_ += vsx::format_text("\n");
+        out_ += vsx::format_text("     fixed program memory map:");
+        out_ += vsx::format_text("\n\n");
         int rom_total = 0;
         int ram_total = 0;
         std::vector<const used_block*> blocks = static_list(memory_space::program);
@@ -349,32 +380,32 @@ private:
         for (const used_block* b : blocks) {
             if (!fixed_line_start(*b, "pm ", rom_total, ram_total)) continue;
             if (b->pages != 0) {
-                vsx::print_to(file_, "page(s)   ");
+                out_ += vsx::format_text("page(s)   ");
                 block_pages(*b);
             }
-            if (b->is_static) vsx::print_to(file_, "static ");
-            vsx::print_to(file_, "%s", kind_word(*b));
+            if (b->is_static) out_ += vsx::format_text("static ");
+            out_ += vsx::format_text("%s", kind_word(*b));
             block_name(*b);
-            vsx::print_to(file_, "\n");
+            out_ += vsx::format_text("\n");
         }
-        vsx::print_to(file_, "\n\n\n");
+        out_ += vsx::format_text("\n\n\n");
         blanks(5);
-        vsx::print_to(file_, "fixed program memory rom: %6d.", rom_total);
-        vsx::print_to(file_, "\n");
+        out_ += vsx::format_text("fixed program memory rom: %6d.", rom_total);
+        out_ += vsx::format_text("\n");
         blanks(5);
-        vsx::print_to(file_, "fixed program memory ram: %6d.", ram_total);
-        vsx::print_to(file_, "\n");
+        out_ += vsx::format_text("fixed program memory ram: %6d.", ram_total);
+        out_ += vsx::format_text("\n");
     }
 
     void dynamic_data_memory() {
-        vsx::print_to(file_, "\n\n     dynamic data memory map:");
-        vsx::print_to(file_, "\n");
+        out_ += vsx::format_text("\n\n     dynamic data memory map:");
+        out_ += vsx::format_text("\n");
         for (int n = 0; n < 8; ++n) {
             std::vector<const used_block*> blocks = page_list(memory_space::data, n + 1);
             if (blocks.empty()) continue;
-            vsx::print_to(file_, "\n");
-            vsx::print_to(file_, "    ");
-            vsx::print_to(file_, "\n     boot page %d\n", n);
+            out_ += vsx::format_text("\n");
+            out_ += vsx::format_text("    ");
+            out_ += vsx::format_text("\n     boot page %d\n", n);
             std::int16_t rom_total = 0;
             std::int16_t ram_total = 0;
             for (const used_block* b : blocks) {
@@ -383,58 +414,59 @@ private:
                 blanks(1);
                 length_field(b->length);
                 bool rom = is_rom(*b);
-                vsx::print_to(file_, rom ? "rom " : "ram ");
+                out_ += vsx::format_text(rom ? "rom " : "ram ");
                 std::int16_t& total = rom ? rom_total : ram_total;
                 total = static_cast<std::int16_t>(total + b->length);
-                vsx::print_to(file_, is_circular(*b) ? "circ " : "     ");
-                vsx::print_to(file_, "%s", kind_word(*b));
+                out_ += vsx::format_text(is_circular(*b) ? "circ " : "     ");
+                out_ += vsx::format_text("%s", kind_word(*b));
                 block_name(*b);
-                vsx::print_to(file_, "\n");
+                out_ += vsx::format_text("\n");
             }
-            vsx::print_to(file_, "\n\n     dynamic data memory rom page %d: ", n);
-            vsx::print_to(file_, "%6d\n", static_cast<int>(rom_total));
-            vsx::print_to(file_, "     dynamic data memory ram page %d: ", n);
-            vsx::print_to(file_, "%6d\n", static_cast<int>(ram_total));
+            out_ += vsx::format_text("\n\n     dynamic data memory rom page %d: ", n);
+            out_ += vsx::format_text("%6d\n", static_cast<int>(rom_total));
+            out_ += vsx::format_text("     dynamic data memory ram page %d: ", n);
+            out_ += vsx::format_text("%6d\n", static_cast<int>(ram_total));
         }
     }
 
     void fixed_data_memory() {
-        vsx::print_to(file_, "\n");
-        vsx::print_to(file_, "     fixed data memory map:");
-        vsx::print_to(file_, "\n\n");
+        out_ += vsx::format_text("\n");
+        out_ += vsx::format_text("     fixed data memory map:");
+        out_ += vsx::format_text("\n\n");
         int rom_total = 0;
         int ram_total = 0;
         for (const used_block* b : static_list(memory_space::data)) {
             if (!fixed_line_start(*b, "dm ", rom_total, ram_total)) continue;
-            vsx::print_to(file_, "%s", kind_word(*b));
+            out_ += vsx::format_text("%s", kind_word(*b));
             if (b->pages != 0) {
-                vsx::print_to(file_, "page(s)   ");
+                out_ += vsx::format_text("page(s)   ");
                 block_pages(*b);
             }
-            if (b->is_static) vsx::print_to(file_, "static ");
+            if (b->is_static) out_ += vsx::format_text("static ");
             block_name(*b);
-            vsx::print_to(file_, "\n");
+            out_ += vsx::format_text("\n");
         }
         for (const used_block* b : page_list(memory_space::data, 0)) {
             blanks(5);
             range(b->start, b->length);
-            vsx::print_to(file_, " [%6ld.] dm ", static_cast<long>(b->length));
+            out_ += vsx::format_text(" [%6ld.] dm ", static_cast<long>(b->length));
             block_pages(*b);
-            if (b->is_static) vsx::print_to(file_, "static ");
+            if (b->is_static) out_ += vsx::format_text("static ");
             block_name(*b);
-            vsx::print_to(file_, "\n");
+            out_ += vsx::format_text("\n");
         }
-        vsx::print_to(file_, "\n\n\n");
+        out_ += vsx::format_text("\n\n\n");
         blanks(5);
-        vsx::print_to(file_, "fixed data memory rom: %6d.", rom_total);
-        vsx::print_to(file_, "\n");
+        out_ += vsx::format_text("fixed data memory rom: %6d.", rom_total);
+        out_ += vsx::format_text("\n");
         blanks(5);
-        vsx::print_to(file_, "fixed data memory ram: %6d.", ram_total);
-        vsx::print_to(file_, "\n\n\n\n");
+        out_ += vsx::format_text("fixed data memory ram: %6d.", ram_total);
+        out_ += vsx::format_text("\n\n\n\n");
     }
 
     link_context& ctx_;
     std::FILE* file_;
+    std::string out_;  // everything after the banner
     bool paged_;
     bool with_exe_;
     std::uint32_t link_pages_ = 0;

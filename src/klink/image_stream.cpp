@@ -27,12 +27,19 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
 void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     if (!image.block_open) return;
     word &= width_mask(digits);
-    vsx::print_to(image.file, "%0*X", digits, word);
+    // "%0*X", the annotation after a blank, the line end: one write per
+    // line, as there is one line per word of the image.
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::string& line = image.line;
+    const auto width = static_cast<std::size_t>(digits > 0 ? digits : 1);
+    line.assign(width, '0');
+    for (std::size_t i = 0; i < width && i < 8; ++i) line[width - 1 - i] = hex_digits[(word >> (4 * i)) & 0xFu];
     if (!annotation.empty()) {
-        std::fputc(' ', image.file);
-        std::fwrite(annotation.data(), 1, annotation.size(), image.file);
+        line += ' ';
+        line += annotation;
     }
-    std::fputc('\n', image.file);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), image.file);
     image.block_sum += word;
 }
 

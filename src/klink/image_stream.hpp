@@ -31,6 +31,7 @@ struct image_stream {
     std::uint32_t block_start = 0;
     std::uint32_t image_sum = 0;  // the block sums of the closed blocks
     std::uint32_t block_sum = 0;
+    std::string line;  // the word line being formatted, reused
 };
 
 // The start and end marks of an image file.

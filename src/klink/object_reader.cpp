@@ -1,5 +1,12 @@
 #include "klink/object_reader.hpp"
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/name_rules.hpp"
 #include "klink/architecture.hpp"
 #include "klink/exe_inputs.hpp"
@@ -332,7 +339,7 @@ record_stream::record_stream(link_context& ctx, std::string extension) : ctx_(ct
 }
 
 bool record_stream::open_next() {
-    file_.reset();
+    open_ = false;
     if (open_overlay_next()) return true;
     if (next_file_ >= ctx_.file_table.size()) return false;
     position_ = next_file_++;
@@ -346,9 +353,9 @@ void record_stream::open_file(const std::string& name) {
     module_ended_ = false;
     complete_ = false;
     file_name_ = vsx::strip_known_extension(name) + extension_;
-    file_.reset(std::fopen(file_name_.c_str(), "rb"));
-    if (!file_) open_in_name_case(name);
-    if (!file_) report(ctx_, msg::cannot_open_code_file, {file_name_});
+    open_ = load(file_name_);
+    if (!open_) open_in_name_case(name);
+    if (!open_) report(ctx_, msg::cannot_open_code_file, {file_name_});
     if (name != ctx_.temp_base) ctx_.note_input(file_name_);
 }
 
@@ -392,17 +399,47 @@ void record_stream::open_in_name_case(const std::string& name) {
         if (lower != ".obj"[i]) return;
         if (own != lower) other[dot + i] = static_cast<char>(other[dot + i] - 'a' + 'A');
     }
-    file_.reset(std::fopen(other.c_str(), "rb"));
-    if (file_) file_name_ = other;
+    open_ = load(other);
+    if (open_) file_name_ = other;
+}
+
+// The file is read whole: one read of the size it has, and on to its end
+// should it be longer (or report no size). False when it cannot be opened;
+// a read error ends the text where it happened.
+bool record_stream::load(const std::string& path) {
+    text_.clear();
+    at_ = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    std::size_t want = 4096;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        want = static_cast<std::size_t>(info.st_size) + 1;
+    for (;;) {
+        const std::size_t have = text_.size();
+        text_.resize(have + want);
+        const ssize_t got = ::read(fd, text_.data() + have, want);
+        if (got < 0 && errno == EINTR) {
+            text_.resize(have);
+            continue;
+        }
+        text_.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
+        // A regular file that gives less than asked is at its end.
+        if (got <= 0 || (S_ISREG(info.st_mode) && static_cast<std::size_t>(got) < want)) break;
+        want = 4096;
+    }
+    ::close(fd);
+    return true;
 }
 
 long record_stream::tell() const {
     told_lines_ = lines_;
-    return file_ ? std::ftell(file_.get()) : -1;
+    return open_ ? static_cast<long>(at_) : -1;
 }
 
 bool record_stream::seek(long position) {
-    if (!file_ || position < 0 || std::fseek(file_.get(), position, SEEK_SET) != 0) return false;
+    if (!open_ || position < 0) return false;
+    at_ = static_cast<std::size_t>(position);
     // The records from there on are read again up to the module's end.
     lines_ = told_lines_;
     module_ended_ = false;
@@ -433,16 +470,30 @@ void record_stream::check_file_end() {
 
 int record_stream::next_record() {
     for (;;) {
-        if (!file_ && !open_next()) return end_of_input;
+        if (!open_ && !open_next()) return end_of_input;
         line_.clear();
-        int c = 0;
-        while ((c = std::fgetc(file_.get())) != EOF && c != '\n') {
-            line_ += static_cast<char>(c);
-            if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
+        int c = EOF;
+        if (at_ < text_.size()) {
+            const std::size_t end = text_.find('\n', at_);
+            const std::size_t stop = end == std::string::npos ? text_.size() : end;
+            if (stop - at_ < line_limit) {
+                line_.assign(text_, at_, stop - at_);
+                at_ = stop;
+            } else {
+                // As long as a line may be, and the report.
+                for (; at_ < stop; ++at_) {
+                    line_ += text_[at_];
+                    if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
+                }
+            }
+            if (at_ < text_.size()) {
+                c = '\n';
+                ++at_;
+            }
         }
         if (c == EOF && line_.empty()) {
             check_file_end();
-            file_.reset();
+            open_ = false;
             continue;
         }
         ++lines_;

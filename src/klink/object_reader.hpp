@@ -54,7 +54,12 @@ private:
     std::string extension_;
     std::string line_;
     std::string file_name_;
-    vsx::file_handle file_;
+    // The open file's whole text, read when it is opened (open, size, one
+    // read, close), and the read position in it.
+    bool open_ = false;
+    std::string text_;
+    std::size_t at_ = 0;
+    bool load(const std::string& path);
     std::size_t next_file_ = 0;
     std::size_t position_ = 0;
     std::size_t overlay_ = 0;

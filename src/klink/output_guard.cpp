@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <vector>
 
@@ -28,13 +29,6 @@ std::optional<file_identity> identity_of(const std::string& path) {
 std::string canonical_of(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::weakly_canonical(path, ignored).string();
-}
-
-bool same_file(const std::string& output, const std::string& input) {
-    std::optional<file_identity> out = identity_of(output);
-    std::optional<file_identity> in = identity_of(input);
-    if (out && in) return out->device == in->device && out->inode == in->inode;
-    return !out && canonical_of(output) == canonical_of(input);
 }
 
 std::vector<std::string> outputs_of(const link_context& ctx) {
@@ -90,10 +84,49 @@ std::vector<std::string> inputs_of(const link_context& ctx) {
 }  // namespace
 
 void check_outputs_against_inputs(link_context& ctx) {
+    // Each name is looked at once: an input's identity (and, when an output
+    // does not exist yet, its canonical name) is kept for every output.
     std::vector<std::string> inputs = inputs_of(ctx);
+    std::vector<std::optional<file_identity>> input_ids;
+    std::vector<bool> plain;  // no symbolic link at the end of the name
+    input_ids.reserve(inputs.size());
+    for (const std::string& input : inputs) {
+        struct stat info {};
+        const bool seen = ::lstat(input.c_str(), &info) == 0;
+        plain.push_back(seen && !S_ISLNK(info.st_mode));
+        input_ids.push_back(plain.back() ? std::optional<file_identity>(file_identity{info.st_dev, info.st_ino})
+                                         : identity_of(input));
+    }
+    // The canonical name of an existing file that is no link is its
+    // directory's canonical name and its own; the directories are few.
+    std::unordered_map<std::string, std::string> directory_canonical;
+    auto input_canonical_of = [&](std::size_t i) {
+        const std::string& input = inputs[i];
+        const std::filesystem::path path(input);
+        const std::filesystem::path name = path.filename();
+        if (!plain[i] || name.empty() || name == "." || name == "..") return canonical_of(input);
+        const std::string directory = path.parent_path().string();
+        auto found = directory_canonical.find(directory);
+        if (found == directory_canonical.end())
+            found = directory_canonical.emplace(directory, canonical_of(directory.empty() ? "." : directory)).first;
+        return (std::filesystem::path(found->second) / name).string();
+    };
+    std::vector<std::optional<std::string>> input_canonical(inputs.size());
     for (const std::string& output : outputs_of(ctx)) {
-        for (const std::string& input : inputs) {
-            if (!identity_of(input) || !same_file(output, input)) continue;
+        const std::optional<file_identity> out = identity_of(output);
+        std::optional<std::string> output_canonical;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const std::string& input = inputs[i];
+            if (!input_ids[i]) continue;
+            bool same = false;
+            if (out) {
+                same = out->device == input_ids[i]->device && out->inode == input_ids[i]->inode;
+            } else {
+                if (!output_canonical) output_canonical = canonical_of(output);
+                if (!input_canonical[i]) input_canonical[i] = input_canonical_of(i);
+                same = *output_canonical == *input_canonical[i];
+            }
+            if (!same) continue;
             // Nothing is written, and what the failed link would delete is
             // the user's.
             ctx.output_is_input = true;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "klink/link_context.hpp"
 #include "klink/record_check.hpp"
@@ -60,6 +61,12 @@ private:
     std::string text_;
     std::size_t at_ = 0;
     bool load(const std::string& path);
+    // The files of the link, read ahead on a few threads when the stream
+    // starts; each is taken (once) when the stream opens it, in the same
+    // order as ever. A file not read ahead is read when it is opened.
+    std::unordered_map<std::string, std::string> read_ahead_;
+    bool read_ahead_done_ = false;
+    void read_ahead();
     std::size_t next_file_ = 0;
     std::size_t position_ = 0;
     std::size_t overlay_ = 0;

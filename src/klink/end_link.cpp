@@ -81,6 +81,8 @@ int end_link(link_context& ctx) {
         ending_step([&] { write_dependency_file(ctx); });
     }
     std::fflush(ctx.out);
+    for (vsx::cleanup_path& written : ctx.written_outputs) written.release();
+    ctx.written_outputs.clear();
     return ctx.link_error ? 2 : 0;
 }
 

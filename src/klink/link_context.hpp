@@ -350,6 +350,9 @@ struct link_context {
     // a directory of the link's own.
     std::unique_ptr<vsx::private_temp_dir> temp_dir;
     std::vector<vsx::cleanup_path> temp_files;
+    // The image, symbol files and overlay files this link has put in place:
+    // a signal before the link ends removes them, as a failed link does.
+    std::vector<vsx::cleanup_path> written_outputs;
     std::string temp_base;
 
     // ---- how the link ends ----

@@ -15,7 +15,12 @@ config.test_format = lit.formats.ShTest(execute_external=False)
 config.suffixes = ['.test']
 config.excludes = ['Inputs', 'tools']
 config.test_source_root = os.path.dirname(__file__)
+# ctest runs one lit per folder at the same time; each gets an execution
+# root of its own, because lit keeps its record of test times there.
 config.test_exec_root = config.vsx_exec_root
+suite_folder = lit_config.params.get('vsx_suite')
+if suite_folder:
+    config.test_exec_root = os.path.join(config.vsx_exec_root, suite_folder)
 
 empty_config = os.path.join(config.vsx_exec_root, 'empty-config')
 os.makedirs(empty_config, exist_ok=True)

@@ -1,5 +1,6 @@
 #include "klink/output_guard.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ std::optional<file_identity> identity_of(const std::string& path) {
 std::string canonical_of(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::weakly_canonical(path, ignored).string();
+}
+
+// The canonical name of an input that exists names an existing file; an
+// output whose canonical name names nothing is no input. (An empty name,
+// which a failure gives, and any doubt leave the names to be compared.)
+bool may_name_existing_file(const std::string& canonical) {
+    struct stat info {};
+    if (canonical.empty() || ::stat(canonical.c_str(), &info) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 std::vector<std::string> outputs_of(const link_context& ctx) {
@@ -115,6 +125,7 @@ void check_outputs_against_inputs(link_context& ctx) {
     for (const std::string& output : outputs_of(ctx)) {
         const std::optional<file_identity> out = identity_of(output);
         std::optional<std::string> output_canonical;
+        if (!out && !may_name_existing_file(output_canonical.emplace(canonical_of(output)))) continue;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const std::string& input = inputs[i];
             if (!input_ids[i]) continue;

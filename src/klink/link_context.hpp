@@ -338,6 +338,10 @@ struct link_context {
     void note_input(const std::string& name) {
         if (files_seen.insert(name).second) files_read.push_back(name);
     }
+    // The texts of the modules' files, read once while the outputs are
+    // checked against them; the link reads every object again after a
+    // library pass, and takes the bytes from here.
+    std::unordered_map<std::string, std::string> object_texts;
 
     // ---- libraries ----
     std::string lib_search_path;

@@ -117,13 +117,18 @@ private:
 
     void module_xref(const module_lists& lists) {
         const symbol_record& module = ctx_.tables.symbols[lists.symbol];
-        out_ += vsx::format_text("\n\n     xref for module: %s     ", module.name.c_str());
+        out_ += "\n\n     xref for module: ";
+        out_ += module.name.c_str();  // as far as a printed name goes
+        out_ += "     ";
         if (module.boot_pages != 0) {
-            out_ += vsx::format_text("boot memory page(s) ");
-            for (int n = 0; n < 8; ++n)
-                if (module.boot_pages & (1u << n)) out_ += vsx::format_text("%d,", n);
+            out_ += "boot memory page(s) ";
+            for (int n = 0; n < 8; ++n) {
+                if (!(module.boot_pages & (1u << n))) continue;
+                out_ += static_cast<char>('0' + n);
+                out_ += ',';
+            }
         }
-        out_ += vsx::format_text("\n");
+        out_ += '\n';
         for (index symbol : lists.members) xref_entry(symbol);
     }
 
@@ -169,7 +174,11 @@ private:
         }
         blanks(3);
         switch (s.kind) {
-        case symbol_kind::external: out_ += vsx::format_text("extern(%s)", module_name_of(ctx_, s.definition).c_str()); break;
+        case symbol_kind::external:
+            out_ += "extern(";
+            out_ += module_name_of(ctx_, s.definition).c_str();
+            out_ += ')';
+            break;
         case symbol_kind::variable: out_ += "variable"; break;
         case symbol_kind::module: out_ += "module"; break;
         case symbol_kind::label: out_ += "label"; break;

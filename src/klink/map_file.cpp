@@ -78,7 +78,14 @@ private:
         if (name.size() < name_width) blanks(name_width - name.size());
     }
 
-    void length_field(std::int64_t length) { out_ += vsx::format_text("[%6ld.] ", static_cast<long>(length)); }
+    // "[%6ld.] "
+    void length_field(std::int64_t length) {
+        const std::string digits = std::to_string(static_cast<long>(length));
+        out_ += '[';
+        if (digits.size() < 6) blanks(6 - digits.size());
+        out_ += digits;
+        out_ += ".] ";
+    }
 
     void address(std::int64_t a) {
         // "%02lX:%04lX" paged, "%04lX" otherwise.
@@ -93,7 +100,7 @@ private:
 
     void range(std::int64_t start, std::int64_t length) {
         address(start);
-        out_ += vsx::format_text(" - ");
+        out_ += " - ";
         address(start + length - 1);
     }
 
@@ -296,13 +303,20 @@ private:
 
     // "module" for a module's block, "name of module " for the others.
     void block_name(const used_block& b) {
-        if (b.type == alc_type::module_code) out_ += vsx::format_text("%s", owner_name(b).c_str());
-        else out_ += vsx::format_text("%s of %s ", owner_name(b).c_str(), module_name_of(ctx_, b.owner).c_str());
+        // A name is printed as far as it goes.
+        out_ += owner_name(b).c_str();
+        if (b.type == alc_type::module_code) return;
+        out_ += " of ";
+        out_ += module_name_of(ctx_, b.owner).c_str();
+        out_ += ' ';
     }
 
     void block_pages(const used_block& b) {
         for (int n = 0; n < 8; ++n)
-            if (b.pages & (1u << n)) out_ += vsx::format_text("%d,", n);
+            if (b.pages & (1u << n)) {
+                out_ += static_cast<char>('0' + n);
+                out_ += ',';
+            }
     }
 
     void boot_memory_section() {

@@ -1,11 +1,25 @@
 #include "klink/image_stream.hpp"
 
+#include <cstdio>
+#include <string>
+
 #include "common/format.hpp"
 
 namespace klink {
 namespace {
 
 std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::uint32_t{1} << (4 * digits)) - 1; }
+
+// "%0<digits>X": at least digits hex digits, all of the value.
+void append_hex(std::string& line, std::uint32_t value, int digits) {
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    int length = 1;
+    while (length < 8 && (value >> (4 * length)) != 0) ++length;
+    if (length < digits) length = digits;
+    const std::size_t at = line.size();
+    line.resize(at + static_cast<std::size_t>(length));
+    for (int i = length - 1; i >= 0; --i, value >>= 4) line[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
+}
 
 }  // namespace
 
@@ -18,7 +32,12 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
     // A start below 0 only comes from a symbol without an address; keep it
     // to the width of the line.
     if (start < 0) address &= width_mask(digits);
-    vsx::print_to(image.file, "@%c%c\n%0*X\n", memory, type, digits, address);
+    // "@%c%c\n%0*X\n", written at once.
+    std::string& line = image.line;
+    line.assign({'@', memory, type, '\n'});
+    append_hex(line, address, digits);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), image.file);
     image.block_open = true;
     image.block_start = address;
     image.block_sum = 0;
@@ -52,7 +71,11 @@ void write_word_text(image_stream& image, std::string_view text, std::uint32_t v
 
 void close_block(image_stream& image) {
     if (!image.block_open) return;
-    vsx::print_to(image.file, "#123%08X\n", image.block_start + image.block_sum);
+    std::string& line = image.line;
+    line.assign("#123");
+    append_hex(line, image.block_start + image.block_sum, 8);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), image.file);
     image.image_sum += image.block_sum;
     image.block_sum = 0;
     image.block_start = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/diagnostics_style.hpp"
@@ -197,6 +198,40 @@ struct symbol_record {
     bool in_linkable = false;
 };
 
+// The first value entered under each name. A module has few names, which
+// are looked through in turn; past a handful they go into a hash table.
+class name_index {
+public:
+    // Keeps value unless the name has one already.
+    void emplace(const std::string& name, index value) {
+        if (find(name) != none) return;
+        if (table_.empty() && few_.size() < few_limit) {
+            few_.emplace_back(name, value);
+            return;
+        }
+        if (table_.empty()) {
+            for (auto& [known, known_value] : few_) table_.emplace(std::move(known), known_value);
+            few_.clear();
+        }
+        table_.emplace(name, value);
+    }
+    // The name's value, none without one.
+    index find(const std::string& name) const {
+        if (table_.empty()) {
+            for (const auto& [known, value] : few_)
+                if (known == name) return value;
+            return none;
+        }
+        auto found = table_.find(name);
+        return found == table_.end() ? none : found->second;
+    }
+
+private:
+    static constexpr std::size_t few_limit = 16;
+    std::vector<std::pair<std::string, index>> few_;
+    std::unordered_map<std::string, index> table_;
+};
+
 // The per-module lists of a module record, each in creation order.
 struct module_lists {
     index symbol = none;
@@ -204,8 +239,8 @@ struct module_lists {
     std::vector<index> members;
     std::vector<index> globals;
     std::vector<index> externals;
-    std::unordered_map<std::string, index> member_by_name;
-    std::unordered_map<std::string, index> global_by_name;
+    name_index member_by_name;
+    name_index global_by_name;
 };
 
 enum class alc_type : std::uint8_t { variables = 2, module_code = 4, port = 8 };
@@ -338,6 +373,10 @@ struct link_context {
     void note_input(const std::string& name) {
         if (files_seen.insert(name).second) files_read.push_back(name);
     }
+    // The texts of the modules' files, read once while the outputs are
+    // checked against them; the link reads every object again after a
+    // library pass, and takes the bytes from here.
+    std::unordered_map<std::string, std::string> object_texts;
 
     // ---- libraries ----
     std::string lib_search_path;

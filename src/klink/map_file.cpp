@@ -78,7 +78,14 @@ private:
         if (name.size() < name_width) blanks(name_width - name.size());
     }
 
-    void length_field(std::int64_t length) { out_ += vsx::format_text("[%6ld.] ", static_cast<long>(length)); }
+    // "[%6ld.] "
+    void length_field(std::int64_t length) {
+        const std::string digits = std::to_string(static_cast<long>(length));
+        out_ += '[';
+        if (digits.size() < 6) blanks(6 - digits.size());
+        out_ += digits;
+        out_ += ".] ";
+    }
 
     void address(std::int64_t a) {
         // "%02lX:%04lX" paged, "%04lX" otherwise.
@@ -93,7 +100,7 @@ private:
 
     void range(std::int64_t start, std::int64_t length) {
         address(start);
-        out_ += vsx::format_text(" - ");
+        out_ += " - ";
         address(start + length - 1);
     }
 
@@ -117,13 +124,18 @@ private:
 
     void module_xref(const module_lists& lists) {
         const symbol_record& module = ctx_.tables.symbols[lists.symbol];
-        out_ += vsx::format_text("\n\n     xref for module: %s     ", module.name.c_str());
+        out_ += "\n\n     xref for module: ";
+        out_ += module.name.c_str();  // as far as a printed name goes
+        out_ += "     ";
         if (module.boot_pages != 0) {
-            out_ += vsx::format_text("boot memory page(s) ");
-            for (int n = 0; n < 8; ++n)
-                if (module.boot_pages & (1u << n)) out_ += vsx::format_text("%d,", n);
+            out_ += "boot memory page(s) ";
+            for (int n = 0; n < 8; ++n) {
+                if (!(module.boot_pages & (1u << n))) continue;
+                out_ += static_cast<char>('0' + n);
+                out_ += ',';
+            }
         }
-        out_ += vsx::format_text("\n");
+        out_ += '\n';
         for (index symbol : lists.members) xref_entry(symbol);
     }
 
@@ -169,7 +181,11 @@ private:
         }
         blanks(3);
         switch (s.kind) {
-        case symbol_kind::external: out_ += vsx::format_text("extern(%s)", module_name_of(ctx_, s.definition).c_str()); break;
+        case symbol_kind::external:
+            out_ += "extern(";
+            out_ += module_name_of(ctx_, s.definition).c_str();
+            out_ += ')';
+            break;
         case symbol_kind::variable: out_ += "variable"; break;
         case symbol_kind::module: out_ += "module"; break;
         case symbol_kind::label: out_ += "label"; break;
@@ -287,13 +303,20 @@ private:
 
     // "module" for a module's block, "name of module " for the others.
     void block_name(const used_block& b) {
-        if (b.type == alc_type::module_code) out_ += vsx::format_text("%s", owner_name(b).c_str());
-        else out_ += vsx::format_text("%s of %s ", owner_name(b).c_str(), module_name_of(ctx_, b.owner).c_str());
+        // A name is printed as far as it goes.
+        out_ += owner_name(b).c_str();
+        if (b.type == alc_type::module_code) return;
+        out_ += " of ";
+        out_ += module_name_of(ctx_, b.owner).c_str();
+        out_ += ' ';
     }
 
     void block_pages(const used_block& b) {
         for (int n = 0; n < 8; ++n)
-            if (b.pages & (1u << n)) out_ += vsx::format_text("%d,", n);
+            if (b.pages & (1u << n)) {
+                out_ += static_cast<char>('0' + n);
+                out_ += ',';
+            }
     }
 
     void boot_memory_section() {

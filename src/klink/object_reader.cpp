@@ -1,21 +1,16 @@
 #include "klink/object_reader.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <new>
 #include <optional>
-#include <thread>
 #include <vector>
 #include <cstdio>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/name_rules.hpp"
 #include "klink/architecture.hpp"
 #include "klink/exe_inputs.hpp"
+#include "klink/object_texts.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
 #include "klink/report.hpp"
@@ -410,46 +405,12 @@ void record_stream::open_in_name_case(const std::string& name) {
     if (open_) file_name_ = other;
 }
 
-namespace {
-
-// The whole text of a file: one read of its size (and one byte more), on to
-// its end should it be longer. False when it cannot be opened; a read
-// error ends the text where it happened.
-// Ahead of time only regular files are read (a pipe is opened without
-// waiting and left alone): what may block blocks when the stream gets there.
-bool read_file_text(const std::string& path, std::string& text, bool only_regular = false) {
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (only_regular ? O_NONBLOCK : 0));
-    if (fd < 0) return false;
-    struct stat info {};
-    const bool sized = ::fstat(fd, &info) == 0;
-    if (only_regular && (!sized || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return false;
-    }
-    std::size_t want = 4096;
-    if (sized && S_ISREG(info.st_mode) && info.st_size > 0) want = static_cast<std::size_t>(info.st_size) + 1;
-    for (;;) {
-        const std::size_t have = text.size();
-        text.resize(have + want);
-        const ssize_t got = ::read(fd, text.data() + have, want);
-        if (got < 0 && errno == EINTR) {
-            text.resize(have);
-            continue;
-        }
-        text.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
-        // A regular file that gives less than asked is at its end.
-        if (got <= 0 || (S_ISREG(info.st_mode) && static_cast<std::size_t>(got) < want)) break;
-        want = 4096;
-    }
-    ::close(fd);
-    return true;
-}
-
-}  // namespace
-
 bool record_stream::load(const std::string& path) {
     at_ = 0;
+    if (auto kept = ctx_.object_texts.find(path); kept != ctx_.object_texts.end()) {
+        text_ = kept->second;
+        return true;
+    }
     if (auto found = read_ahead_.find(path); found != read_ahead_.end()) {
         text_ = std::move(found->second);
         read_ahead_.erase(found);
@@ -458,35 +419,21 @@ bool record_stream::load(const std::string& path) {
     return read_file_text(path, text_);
 }
 
-// Reading many small files is mostly waiting on the system; a few threads
-// read them at once. Which file is used when stays the stream's choice.
+// The files the link has not kept yet are read ahead when the stream starts.
 void record_stream::read_ahead() {
     read_ahead_done_ = true;
-    constexpr std::size_t worth_it = 32;
     std::vector<std::string> names;
-    for (const overlay_record& o : ctx_.overlay_set.list)
-        for (const std::string& file : o.files) names.push_back(vsx::strip_known_extension(file) + extension_);
-    for (const file_entry& entry : ctx_.file_table) names.push_back(vsx::strip_known_extension(entry.name) + extension_);
-    if (names.size() < worth_it) return;
-    std::vector<std::optional<std::string>> texts(names.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
-            try {
-                std::string text;
-                if (read_file_text(names[i], text, true)) texts[i] = std::move(text);
-            } catch (const std::bad_alloc&) {
-                // Left to be read when the file is opened.
-            }
-        }
+    auto add = [&](const std::string& file) {
+        std::string name = vsx::strip_known_extension(file) + extension_;
+        if (!ctx_.object_texts.contains(name)) names.push_back(std::move(name));
     };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> pool;
-    for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+    for (const overlay_record& o : ctx_.overlay_set.list)
+        for (const std::string& file : o.files) add(file);
+    for (const file_entry& entry : ctx_.file_table) add(entry.name);
+    if (names.size() < read_ahead_worth_it) return;
+    std::vector<std::optional<text_read_ahead>> texts = read_texts_ahead(names);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (texts[i]) read_ahead_.emplace(names[i], std::move(*texts[i]));
+        if (texts[i]) read_ahead_.emplace(names[i], std::move(texts[i]->text));
 }
 
 long record_stream::tell() const {

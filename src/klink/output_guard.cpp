@@ -1,5 +1,6 @@
 #include "klink/output_guard.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "common/name_rules.hpp"
 #include "klink/link_context.hpp"
+#include "klink/object_texts.hpp"
 #include "klink/options.hpp"
 #include "klink/report.hpp"
 
@@ -29,6 +31,15 @@ std::optional<file_identity> identity_of(const std::string& path) {
 std::string canonical_of(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::weakly_canonical(path, ignored).string();
+}
+
+// The canonical name of an input that exists names an existing file; an
+// output whose canonical name names nothing is no input. (An empty name,
+// which a failure gives, and any doubt leave the names to be compared.)
+bool may_name_existing_file(const std::string& canonical) {
+    struct stat info {};
+    if (canonical.empty() || ::stat(canonical.c_str(), &info) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 std::vector<std::string> outputs_of(const link_context& ctx) {
@@ -57,17 +68,22 @@ std::vector<std::string> outputs_of(const link_context& ctx) {
     return outputs;
 }
 
-void add_module_files(std::vector<std::string>& inputs, const std::string& name) {
+void add_module_files(std::vector<std::string>& inputs, std::vector<std::size_t>& module_files,
+                      const std::string& name) {
     std::string base = vsx::strip_known_extension(name);
-    for (const char* extension : {".obj", ".cde", ".int"}) inputs.push_back(base + extension);
+    for (const char* extension : {".obj", ".cde", ".int"}) {
+        module_files.push_back(inputs.size());
+        inputs.push_back(base + extension);
+    }
 }
 
-std::vector<std::string> inputs_of(const link_context& ctx) {
+// The names of the inputs; module_files receives the places of the modules' files among them.
+std::vector<std::string> inputs_of(const link_context& ctx, std::vector<std::size_t>& module_files) {
     std::vector<std::string> inputs{ctx.names.architecture};
     for (const file_entry& entry : ctx.file_table)
-        if (entry.name != ctx.temp_base) add_module_files(inputs, entry.name);
+        if (entry.name != ctx.temp_base) add_module_files(inputs, module_files, entry.name);
     for (const overlay_record& o : ctx.overlay_set.list)
-        for (const std::string& file : o.files) add_module_files(inputs, file);
+        for (const std::string& file : o.files) add_module_files(inputs, module_files, file);
     for (const library_file& library : ctx.user_libraries)
         if (!library.path.empty()) inputs.push_back(library.path);
     if (ctx.standard_library) inputs.push_back(ctx.standard_library->path);
@@ -86,11 +102,32 @@ std::vector<std::string> inputs_of(const link_context& ctx) {
 void check_outputs_against_inputs(link_context& ctx) {
     // Each name is looked at once: an input's identity (and, when an output
     // does not exist yet, its canonical name) is kept for every output.
-    std::vector<std::string> inputs = inputs_of(ctx);
+    std::vector<std::size_t> module_files;
+    std::vector<std::string> inputs = inputs_of(ctx, module_files);
     std::vector<std::optional<file_identity>> input_ids;
     std::vector<bool> plain;  // no symbolic link at the end of the name
     input_ids.reserve(inputs.size());
-    for (const std::string& input : inputs) {
+    // Many modules' files are read here at once, and what the open file
+    // says of itself is the identity of its name (a link followed).
+    std::vector<std::optional<file_identity>> read_ids(inputs.size());
+    if (module_files.size() >= read_ahead_worth_it) {
+        std::vector<std::string> names;
+        names.reserve(module_files.size());
+        for (std::size_t i : module_files) names.push_back(inputs[i]);
+        std::vector<std::optional<text_read_ahead>> texts = read_texts_ahead(names);
+        for (std::size_t k = 0; k < module_files.size(); ++k) {
+            if (!texts[k]) continue;
+            read_ids[module_files[k]] = file_identity{texts[k]->device, texts[k]->inode};
+            ctx.object_texts.emplace(names[k], std::move(texts[k]->text));
+        }
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string& input = inputs[i];
+        if (read_ids[i]) {
+            plain.push_back(false);  // its canonical name, should it be wanted, is worked out whole
+            input_ids.push_back(read_ids[i]);
+            continue;
+        }
         struct stat info {};
         const bool seen = ::lstat(input.c_str(), &info) == 0;
         plain.push_back(seen && !S_ISLNK(info.st_mode));
@@ -115,6 +152,7 @@ void check_outputs_against_inputs(link_context& ctx) {
     for (const std::string& output : outputs_of(ctx)) {
         const std::optional<file_identity> out = identity_of(output);
         std::optional<std::string> output_canonical;
+        if (!out && !may_name_existing_file(output_canonical.emplace(canonical_of(output)))) continue;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const std::string& input = inputs[i];
             if (!input_ids[i]) continue;

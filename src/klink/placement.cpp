@@ -1,6 +1,7 @@
 #include "klink/placement.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "klink/architecture.hpp"
 #include "klink/report.hpp"
@@ -29,6 +30,15 @@ struct bounds {
 class placer {
 public:
     explicit placer(link_context& ctx) : ctx_(ctx) {}
+
+    // The walks for free gaps start after the nodes at the front of an
+    // in-use list that leave no room after them: those hold no gap for any
+    // block. A placed block goes into a gap and leaves them so, save one an
+    // input executable put where it was; moving the page nodes makes room
+    // anywhere. Either forgets them.
+    void forget_packed_front() {
+        for (auto& known : packed_front_) known.clear();
+    }
 
     void run(const pass& p) {
         if (p.lists & abs_blocks) run_list(ctx_.tables.abs_list, p, true, false);
@@ -59,6 +69,7 @@ private:
             if (!place) continue;
             ctx_.tables.allocations[b].address[static_cast<std::size_t>(p.page)] = place->first;
             commit_block(ctx_, b, place->second, p.page);
+            if (block.from_executable) forget_packed_front();
         }
     }
 
@@ -127,10 +138,27 @@ private:
 
     // Visits the free gaps inside the bounds that are long enough for the
     // block, in address order, until visit returns true.
+    // The first node of the memory's in-use list after which a gap as long
+    // as length may be.
+    index first_open_node(memory_space memory, std::int64_t length) const {
+        const memory_lists& m = ctx_.lists_of(memory);
+        std::vector<std::pair<std::int64_t, index>>& known = packed_front_[memory == memory_space::data ? 1 : 0];
+        auto at = std::find_if(known.begin(), known.end(), [&](const auto& entry) { return entry.first == length; });
+        if (at == known.end()) at = known.insert(known.end(), {length, m.in_use_head});
+        index& n = at->second;
+        if (n == none) return none;
+        for (;;) {
+            const used_block& node = m.nodes[n];
+            if (node.next == none || m.nodes[node.next].start - (node.start + node.length) >= std::max<std::int64_t>(length, 1))
+                return n;
+            n = node.next;
+        }
+    }
+
     template <typename visitor>
     void visit_gaps(const ALC& block, const bounds& b, visitor visit) const {
         const std::vector<used_block>& list = nodes(block);
-        for (index n = ctx_.lists_of(block.memory).in_use_head; n != none; n = list[n].next) {
+        for (index n = first_open_node(block.memory, block.length); n != none; n = list[n].next) {
             if (list[n].start > b.hi) return;
             bounds g = gap_after(list, n, b);
             if (g.hi < g.lo || g.hi - g.lo + 1 < block.length) continue;
@@ -246,6 +274,8 @@ private:
     }
 
     link_context& ctx_;
+    // Per memory ([0] program, [1] data) and block length, where the walks start.
+    mutable std::array<std::vector<std::pair<std::int64_t, index>>, 2> packed_front_;
 };
 
 // The non-static nodes of each memory's in-use list move, in address
@@ -366,13 +396,17 @@ void place_memory(link_context& ctx) {
     static_sweep(true);
 
     std::uint32_t mask = ctx.carried.link_boot_pages;
-    if (mask != 0) move_page_nodes(ctx, 0);
+    if (mask != 0) {
+        move_page_nodes(ctx, 0);
+        run.forget_packed_front();
+    }
     for (int p = 1; p < page_count; ++p) {
         if (!(mask & (std::uint32_t{1} << (p - 1)))) continue;
         passes({{abs_blocks, 1, 0, p, 0}, {abs_blocks, 0, 0, p, 0}, {abs_blocks, 1, 0, p, 1}, {abs_blocks, 0, 0, p, 1},
                 {circ_blocks, 1, 0, p, 1}, {circ_blocks, 1, 0, p, 0}, {free_blocks, 1, 0, p, 1}, {free_blocks, 1, 0, p, 0},
                 {circ_blocks, 0, 0, p, 1}, {circ_blocks, 0, 0, p, 0}, {free_blocks, 0, 0, p, 1}, {free_blocks, 0, 0, p, 0}});
         move_page_nodes(ctx, p);
+        run.forget_packed_front();
     }
     for (int p = 1; p < page_count; ++p) {
         if (!(mask & (std::uint32_t{1} << (p - 1)))) continue;
@@ -381,6 +415,7 @@ void place_memory(link_context& ctx) {
                 {free_blocks, 1, 1, p, 0, true}, {circ_blocks, 0, 1, p, 1}, {circ_blocks, 0, 1, p, 0},
                 {free_blocks, 0, 1, p, 1, true}, {free_blocks, 0, 1, p, 0, true}});
         move_page_nodes(ctx, p);
+        run.forget_packed_front();
     }
     static_sweep(false);
 

@@ -1,5 +1,10 @@
 #include "klink/symbol_file.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include "common/format.hpp"
 #include "klink/image_stream.hpp"
 #include "klink/library_files.hpp"
@@ -114,11 +119,27 @@ private:
         std::int64_t a = address_for_page(ctx_, symbol, p, false);
         if (a == -1 && !even_without_address) return;
         const symbol_record& record = ctx_.tables.symbols[symbol];
-        std::string name = record.name;
-        if (ctx_.settings.old_symbols && name.starts_with("_")) name[0] = 'X';
-        vsx::print_to(file_, "%s ", name.c_str());
-        write_address(a);
-        write_suffix(record.memory, p);
+        // "%s %0*X" and the suffix, written at once; the name as far as a printed one goes.
+        std::string& line = line_;
+        line.assign(record.name.c_str());
+        if (ctx_.settings.old_symbols && line.starts_with("_")) line[0] = 'X';
+        line += ' ';
+        static constexpr char hex_digits[] = "0123456789ABCDEF";
+        auto value = static_cast<std::uint32_t>(a);
+        int length = 1;
+        while (length < 8 && (value >> (4 * length)) != 0) ++length;
+        length = std::max(length, address_digits(ctx_));
+        const std::size_t at = line.size();
+        line.resize(at + static_cast<std::size_t>(length));
+        for (int i = length - 1; i >= 0; --i, value >>= 4) line[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
+        if (record.memory != memory_space::program) line += "d\n";
+        else if (p == 0) line += "p\n";
+        else {
+            line += 'b';
+            line += std::to_string(p - 1);
+            line += '\n';
+        }
+        std::fwrite(line.data(), 1, line.size(), file_);
     }
 
     void write_address(std::int64_t a) {
@@ -134,6 +155,7 @@ private:
 
     link_context& ctx_;
     std::FILE* file_;
+    std::string line_;
     int overlay_;
     bool has_overlays_;
 };

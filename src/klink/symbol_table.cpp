@@ -61,9 +61,7 @@ index make_global_declaration(link_context& ctx, std::string_view name, const sy
     module_lists* lists = current_lists(ctx);
     std::string key(name.substr(0, name_limit));
     if (lists) {
-        auto found = lists->member_by_name.find(key);
-        if (found != lists->member_by_name.end()) {
-            index symbol = found->second;
+        if (index symbol = lists->member_by_name.find(key); symbol != none) {
             symbol_record& record = ctx.tables.symbols[symbol];
             if (record.in_module_globals)
                 report(ctx, msg::global_twice_in_module, {record.name, module_name_of(ctx, symbol)});
@@ -110,9 +108,7 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
     // A module record always starts a new module: it never takes over a
     // global of the module before it.
     if (lists && fields.kind != symbol_kind::module) {
-        auto found = lists->global_by_name.find(key);
-        if (found != lists->global_by_name.end()) {
-            index symbol = found->second;
+        if (index symbol = lists->global_by_name.find(key); symbol != none) {
             symbol_record& record = t.symbols[symbol];
             fill(record, fields);
             record.module = lists->symbol;

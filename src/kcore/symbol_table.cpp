@@ -26,9 +26,9 @@ std::uint32_t hash_of(std::string_view name) {
 }
 
 template <bool capitalise>
-bool same_name(const char* entered, std::size_t length, std::string_view name) {
-    if (length != name.size()) return false;
-    for (std::size_t i = 0; i < length; ++i)
+bool same_name(const std::string& entered, std::string_view name) {
+    if (entered.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
         if (entered[i] != folded<capitalise>(name[i])) return false;
     return true;
 }
@@ -59,9 +59,10 @@ symbol_id symbol_table::find_or_add(std::string_view name) {
     std::size_t at = hash & mask;
     for (; index_[at].id >= 0; at = (at + 1) & mask) {
         const index_slot& s = index_[at];
-        if (s.hash == hash && same_name<capitalise>(s.name, s.length, name)) return s.id;
+        if (s.hash == hash && same_name<capitalise>(entries_[static_cast<std::size_t>(s.id)].name, name)) return s.id;
     }
     auto id = static_cast<symbol_id>(entries_.size());
+    index_[at] = index_slot{hash, id};
     std::string entered(name);
     if constexpr (capitalise)
         for (char& c : entered) c = folded<true>(c);
@@ -69,7 +70,6 @@ symbol_id symbol_table::find_or_add(std::string_view name) {
     entry.name = std::move(entered);
     entries_.push_back(std::move(entry));
     name = entries_.back().name;
-    index_[at] = index_slot{hash, id, name.data(), name.size()};
     int bucket = bucket_of(name);
     next_in_bucket_.push_back(heads_[static_cast<std::size_t>(bucket)]);
     heads_[static_cast<std::size_t>(bucket)] = id;

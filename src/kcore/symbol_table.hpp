@@ -32,13 +32,6 @@ class symbol_table {
 public:
     static constexpr int bucket_count = 128;
 
-    symbol_table() = default;
-    // The index points into the entries' names: a table moves, it is never copied.
-    symbol_table(const symbol_table&) = delete;
-    symbol_table& operator=(const symbol_table&) = delete;
-    symbol_table(symbol_table&&) = default;
-    symbol_table& operator=(symbol_table&&) = default;
-
     // The entry of name, entered as fresh when it is not there yet.
     symbol_id intern(std::string_view name);
     // intern() of name in capitals, without making the capitalised copy
@@ -55,13 +48,9 @@ public:
     static int bucket_of(std::string_view name);
 
 private:
-    // The slot keeps the entered name's characters and length, so that a
-    // look-up compares without reaching into the entries.
     struct index_slot {
         std::uint32_t hash = 0;
         symbol_id id = -1;  // -1: empty
-        const char* name = nullptr;
-        std::size_t length = 0;
     };
     std::deque<symbol> entries_;  // a deque: entries (and their names' storage) never move
     std::vector<symbol_id> next_in_bucket_;

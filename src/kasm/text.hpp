@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,27 @@ inline bool is_param(char16_t c) { return c >= param_mark; }
 inline bool is_stringized(char16_t c) { return c >= stringize_mark; }
 inline unsigned param_index(char16_t c) { return c & 0xFFu; }
 
+// The classes of the units below 256, one bit each: looked up, not compared.
+inline constexpr unsigned char letter_class = 1, ident_start_class = 2, ident_char_class = 4;
+inline constexpr std::array<unsigned char, 256> unit_classes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool start = letter || c == '_' || c == '$';
+        const bool name = start || (c >= '0' && c <= '9');
+        table[static_cast<std::size_t>(c)] = static_cast<unsigned char>((letter ? letter_class : 0) |
+                                                                        (start ? ident_start_class : 0) |
+                                                                        (name ? ident_char_class : 0));
+    }
+    return table;
+}();
+inline bool has_class(char16_t c, unsigned char cls) { return c < 256 && (unit_classes[c] & cls) != 0; }
+
 inline bool is_blank(char16_t c) { return c == ' ' || c == '\t'; }
-inline bool is_letter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool is_letter(char16_t c) { return has_class(c, letter_class); }
 inline bool is_digit(char16_t c) { return c >= '0' && c <= '9'; }
-inline bool is_ident_start(char16_t c) { return is_letter(c) || c == '_' || c == '$'; }
-inline bool is_ident_char(char16_t c) { return is_ident_start(c) || is_digit(c); }
+inline bool is_ident_start(char16_t c) { return has_class(c, ident_start_class); }
+inline bool is_ident_char(char16_t c) { return has_class(c, ident_char_class); }
 
 // Names are significant to this many characters.
 inline constexpr std::size_t name_length = 31;

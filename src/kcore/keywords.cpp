@@ -92,21 +92,30 @@ constexpr std::size_t longest_keyword = 10;
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The length and four characters (first, second, middle, last) tell the
-// keywords apart well enough; the name itself is compared in full.
+// keywords apart well enough; the name itself is compared in full. The
+// characters are folded by clearing bit 5, which maps every small letter on
+// its capital (and some other characters on each other, which the full
+// comparison tells apart).
 constexpr std::uint32_t keyword_hash(std::string_view name) {
     const std::size_t n = name.size();
-    auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(upper(name[i]))); };
+    auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) & 0xDFu; };
     std::uint32_t h = static_cast<std::uint32_t>(n);
     if (n > 0) h = h * 131u + at(0) * 31u + at(n - 1);
     if (n > 1) h = h * 131u + at(1) * 31u + at(n / 2);
     return h * 2654435761u;
 }
 
+constexpr std::array<char, 256> capitals = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = upper(static_cast<char>(c));
+    return table;
+}();
+
 // name in any case against a keyword's capitals.
 bool same_keyword(std::string_view name, std::string_view keyword_name) {
     if (name.size() != keyword_name.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (upper(name[i]) != keyword_name[i]) return false;
+        if (capitals[static_cast<unsigned char>(name[i])] != keyword_name[i]) return false;
     return true;
 }
 
@@ -121,7 +130,7 @@ struct keyword_table {
     std::array<slot, keyword_slots> slots{};
     std::array<keyword, std::size(keyword_list)> values{};
 
-    keyword_table() {
+    constexpr keyword_table() {
         for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
             values[row] = keyword{keyword_list[row].cls, keyword_list[row].value, keyword_list[row].name};
             const std::string_view name = keyword_list[row].name;
@@ -139,10 +148,12 @@ struct keyword_table {
     }
 };
 
+// Built by the compiler: the look-up needs no guard for a first use.
+constexpr keyword_table table{};
+
 }  // namespace
 
 const keyword* keyword_of(std::string_view name) {
-    static const keyword_table table;
     if (name.empty() || name.size() > longest_keyword) return nullptr;
     const char first = upper(name[0]);
     if (first < 'A' || first > 'Z' || !(table.first_letters[name.size()] & (1u << (first - 'A')))) return nullptr;

@@ -256,7 +256,6 @@ bool scanner::skip_ignored() {
         comment_rest();
         return true;
     }
-    if (debugger_line()) return true;
     switch (in_[pos_]) {
     case '\n':
         ++pos_;
@@ -264,6 +263,8 @@ bool scanner::skip_ignored() {
         return true;
     case ' ':
     case '\t':
+        // Only a line that starts with a blank can be a debugger line.
+        if (debugger_line()) return true;
         // Blank runs are common: skipped at once.
         do ++pos_;
         while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t'));

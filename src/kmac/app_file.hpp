@@ -57,7 +57,8 @@ private:
     std::optional<vsx::output_file> file_;
     std::string buffer_;
     std::uint64_t bytes_ = 0;
-    std::uint64_t lines_ = 0;
+    std::uint64_t lines_ = 0;          // in the bytes already counted
+    std::uint64_t counted_bytes_ = 0;  // the bytes whose lines are in lines_
 };
 
 }  // namespace kmac

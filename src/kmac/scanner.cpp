@@ -76,6 +76,24 @@ std::optional<prefixed_radix> radix_prefix(char c) {
     }
 }
 
+// What the plain stretch does at a character: copies it, counts a line,
+// reads a number or a name, or stops for the scanner proper.
+enum class plain_class : unsigned char { copied, line_end, digit, letter, stop };
+
+constexpr std::array<plain_class, 256> plain_classes = [] {
+    std::array<plain_class, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const auto ch = static_cast<char>(c);
+        plain_class cls = plain_class::copied;
+        if (ch == '\n') cls = plain_class::line_end;
+        else if (ch >= '0' && ch <= '9') cls = plain_class::digit;
+        else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) cls = plain_class::letter;
+        else if (ch == '!' || ch == '{' || ch == '<' || ch == '>' || ch == '%' || ch == '.') cls = plain_class::stop;
+        table[static_cast<std::size_t>(c)] = cls;
+    }
+    return table;
+}();
+
 }  // namespace
 
 void scanner::copy(std::size_t start, std::size_t end) {
@@ -122,21 +140,26 @@ void scanner::copy_plain_stretch() {
         if (end > unwritten) context_.app.write(std::string_view(text).substr(unwritten, end - unwritten));
         unwritten = end;
     };
-    while (at < text.size()) {
+    const std::size_t size = text.size();
+    while (at < size) {
+        // Most characters are copied as they stand: skipped in one run.
+        while (at < size && plain_classes[static_cast<unsigned char>(text[at])] == plain_class::copied) ++at;
+        if (at >= size) break;
         const char c = text[at];
-        const char following = at + 1 < text.size() ? text[at + 1] : '\0';
-        if (c == '\n') {
+        const plain_class cls = plain_classes[static_cast<unsigned char>(c)];
+        if (cls == plain_class::stop) break;
+        const char following = at + 1 < size ? text[at + 1] : '\0';
+        if (cls == plain_class::line_end) {
             line_ended(text, at + 1);
-        } else if (c == ' ' || c == '\t') {
-        } else if (is_digit(c)) {
+        } else if (cls == plain_class::digit) {
             if (c == '0' && (is_digit(following) || following == 'x' || following == 'X')) break;
             std::size_t end = at + 1;
             while (end < text.size() && is_digit(text[end])) ++end;
             if (end - at > 9) break;  // it might not print as written
             at = end;
             continue;
-        } else if (is_letter(c)) {
-            if (radix_prefix(c) && following == '#') break;
+        } else {  // a letter
+            if (following == '#' && radix_prefix(c)) break;
             std::size_t end = at + 1;
             while (end < text.size() && is_name_char(text[end])) ++end;
             const std::string_view name = std::string_view(text).substr(at, std::min(end - at, significant_length));
@@ -158,8 +181,6 @@ void scanner::copy_plain_stretch() {
             }
             at = end;
             continue;
-        } else if (c == '!' || c == '{' || c == '<' || c == '>' || c == '%' || c == '.') {
-            break;
         }
         ++at;
     }

@@ -44,17 +44,22 @@ void write_dependency_file(link_context& ctx) {
     }
 }
 
-void remove_link_outputs(link_context& ctx) {
+std::vector<std::string> failed_link_outputs(const link_context& ctx) {
     // klink deletes only what it writes, never the user's input executable
     // or the symbol file and file list that belong to it.
-    if (!ctx.output_is_input) {
-        if (ctx.settings.write_executable) remove_file(ctx.names.executable);
-        if (ctx.settings.symbol_file) {
-            remove_file(ctx.names.symbol);
-            remove_file(ctx.names.secondary_symbol);
-        }
-        remove_overlay_outputs(ctx);
+    std::vector<std::string> names;
+    if (ctx.output_is_input) return names;
+    if (ctx.settings.write_executable) names.push_back(ctx.names.executable);
+    if (ctx.settings.symbol_file) {
+        names.push_back(ctx.names.symbol);
+        names.push_back(ctx.names.secondary_symbol);
     }
+    add_overlay_outputs(ctx, names);
+    return names;
+}
+
+void remove_link_outputs(link_context& ctx) {
+    for (const std::string& name : failed_link_outputs(ctx)) remove_file(name);
 }
 
 int end_link(link_context& ctx) {

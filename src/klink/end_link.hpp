@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace klink {
 
@@ -16,7 +17,9 @@ int end_link(link_context& ctx);
 void write_dependency_file(link_context& ctx);
 std::string make_escaped(const std::string& name);
 
-// Removes the image, symbol file, file list and overlay outputs of a failed link.
+// The image, symbol file, file list and overlay outputs of the link: what a
+// failed link removes (nothing when an output is one of the inputs).
+std::vector<std::string> failed_link_outputs(const link_context& ctx);
 void remove_link_outputs(link_context& ctx);
 
 }  // namespace klink

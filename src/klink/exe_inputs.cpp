@@ -5,6 +5,7 @@
 
 #include "klink/image_stream.hpp"
 #include "klink/link_context.hpp"
+#include "klink/record_check.hpp"
 #include "klink/options.hpp"
 #include "klink/output_files.hpp"
 #include "klink/report.hpp"
@@ -53,13 +54,6 @@ void rewind_file(std::FILE* file) {
     if (file) std::rewind(file);
 }
 
-bool all_hex(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-    return true;
-}
-
 // The line where an input image breaks the form of an image file (0: none):
 // the start mark, blocks of a header, an address and words, each closed by
 // its checksum line, and the end mark last.
@@ -81,7 +75,7 @@ long image_damage(std::FILE* image) {
         if (ended) continue;
         if (want_address) {
             want_address = false;
-            if (!all_hex(line)) damaged = number;
+            if (!is_hex_text(line)) damaged = number;
             continue;
         }
         if (is_mark(line, 'o')) {
@@ -90,10 +84,10 @@ long image_damage(std::FILE* image) {
             if (line.size() < 3) damaged = number;
             want_address = true;
         } else if (line.starts_with("#")) {
-            if (!line.starts_with("#123") || !all_hex(line.substr(4))) damaged = number;
+            if (!line.starts_with("#123") || !is_hex_text(line.substr(4))) damaged = number;
         } else {
             std::vector<std::string_view> fields = fields_of(line);
-            if (fields.empty() || !all_hex(fields[0])) damaged = number;
+            if (fields.empty() || !is_hex_text(fields[0])) damaged = number;
         }
     }
     rewind_file(image);

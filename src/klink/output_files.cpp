@@ -1,32 +1,23 @@
 #include "klink/output_files.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "klink/end_link.hpp"
 #include "klink/report.hpp"
 
 namespace klink {
-
-namespace {
-
-// The outputs that a failed link removes; the map and klinkext.sym are kept.
-bool removed_after_failure(const link_context& ctx, const std::string& name) {
-    if (name == ctx.names.executable || name == ctx.names.symbol || name == ctx.names.secondary_symbol) return true;
-    for (const overlay_record& o : ctx.overlay_set.list)
-        if (name == o.image_name) return true;
-    for (const overlay_output& o : ctx.overlay_outputs)
-        if (name == o.symbol_name || name == o.file_list_name) return true;
-    return false;
-}
-
-}  // namespace
 
 void commit_output(link_context& ctx, vsx::output_file& file) {
     try {
         vsx::signal_hold hold;  // in place and listed for a signal as one step
         file.commit();
-        if (!ctx.output_is_input && removed_after_failure(ctx, file.path()))
+        // What a failed link removes, a signal removes too; the map and
+        // klinkext.sym stay, as after a failed link.
+        std::vector<std::string> removable = failed_link_outputs(ctx);
+        if (std::find(removable.begin(), removable.end(), file.path()) != removable.end())
             ctx.written_outputs.emplace_back(file.path());
     } catch (const vsx::output_error& failed) {
         report_write_failure(ctx, failed);

@@ -127,13 +127,13 @@ void ovl_write_table(link_context& ctx, image_pass& pass) {
     write_init_record(ctx, pass, record, 0);
 }
 
-void remove_overlay_outputs(link_context& ctx) {
+void add_overlay_outputs(const link_context& ctx, std::vector<std::string>& names) {
     for (const overlay_record& o : ctx.overlay_set.list)
-        if (o.image_made) remove_file(o.image_name);
+        if (o.image_made) names.push_back(o.image_name);
     if (!ctx.settings.symbol_file) return;
     for (const overlay_output& o : ctx.overlay_outputs) {
-        remove_file(o.symbol_name);
-        remove_file(o.file_list_name);
+        names.push_back(o.symbol_name);
+        names.push_back(o.file_list_name);
     }
 }
 

@@ -43,8 +43,9 @@ void ovl_open_image(link_context& ctx, image_pass& pass, image_stream& image, in
 void ovl_close_image(link_context& ctx, image_pass& pass, image_stream& image, index overlay, bool data_pass);
 void ovl_write_table(link_context& ctx, image_pass& pass);
 
-// A failed link takes the overlay images and symbol files it made along.
-void remove_overlay_outputs(link_context& ctx);
+// The overlay images and symbol files the link made, which a failed link
+// takes along.
+void add_overlay_outputs(const link_context& ctx, std::vector<std::string>& names);
 
 // Writes the overlay command files and releases the overlay tables.
 void finish_overlays(link_context& ctx);

@@ -151,6 +151,13 @@ bool init_record(std::string_view line) {
 
 }  // namespace
 
+bool is_hex_text(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!is_hex_digit(c)) return false;
+    return true;
+}
+
 bool record_numbers_are_hex(record_file file, std::string_view line) {
     switch (file) {
     case record_file::object: return object_record(line);

@@ -18,6 +18,9 @@ bool record_numbers_are_hex(record_file file, std::string_view line);
 bool is_module_end(std::string_view line);
 bool is_end_line(std::string_view line);
 
+// Text that is hexadecimal digits only, at least one.
+bool is_hex_text(std::string_view text);
+
 // A line of blanks only, which changes nothing in a file.
 bool is_blank_line(std::string_view line);
 

@@ -26,4 +26,13 @@ void print_banner(std::FILE* out, const version_texts& texts) {
     print_to(out, "%s\n", text(texts.legal_copyright, ""));
 }
 
+bool answer_version(const std::vector<std::string>& args, std::FILE* out, const version_texts& texts) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--version") {
+            print_banner(out, texts);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace vsx

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vsx {
 
@@ -24,5 +25,9 @@ version_texts tool_version(std::string file_description, std::string file_versio
 // Writes the four banner lines: product and release, maker and description,
 // program version, legal notice.
 void print_banner(std::FILE* out, const version_texts& texts);
+
+// The companion tools' --version, anywhere among the arguments: prints the
+// banner and gives true, so the caller ends with status 0.
+bool answer_version(const std::vector<std::string>& args, std::FILE* out, const version_texts& texts);
 
 }  // namespace vsx

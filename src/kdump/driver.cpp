@@ -102,11 +102,7 @@ void draw_picture(const options& opts) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (args[i] == "--version") {
-            vsx::print_banner(out, vsx::tool_version("VSX-5630 Family Object and Image Dump", "1.0"));
-            return 0;
-        }
+    if (vsx::answer_version(args, out, vsx::tool_version("VSX-5630 Family Object and Image Dump", "1.0"))) return 0;
     std::string dump;
     try {
         try {

@@ -77,11 +77,7 @@ options parse_options(const std::vector<std::string>& args) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (args[i] == "--version") {
-            vsx::print_banner(out, vsx::tool_version("VSX-5630 Family PROM File Writer", "1.0"));
-            return 0;
-        }
+    if (vsx::answer_version(args, out, vsx::tool_version("VSX-5630 Family PROM File Writer", "1.0"))) return 0;
     try {
         options opts = parse_options(args);
         image_file image = read_image(opts.image);

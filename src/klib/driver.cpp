@@ -156,11 +156,7 @@ void extract(const command& cmd) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    for (std::size_t i = 1; i < args.size(); ++i)
-        if (args[i] == "--version") {
-            vsx::print_banner(out, vsx::tool_version("VSX-5630 Family Librarian", "1.0"));
-            return 0;
-        }
+    if (vsx::answer_version(args, out, vsx::tool_version("VSX-5630 Family Librarian", "1.0"))) return 0;
     try {
         command cmd = parse_command(args);
         switch (cmd.what) {

@@ -52,6 +52,12 @@ struct sym_entry {
     int param_count = 0;
     bool in_expansion = false;
     text16 text;  // encoded replacement text
+    // When an expansion would copy the text as it is but for the names in
+    // it (no comment, no parameter, only plain strings): the text and the
+    // blank every expansion ends with, and whether it holds any name.
+    bool simple = false;
+    bool simple_has_names = false;
+    std::string simple_expansion;
 };
 
 inline constexpr std::size_t max_if_frames = 25;

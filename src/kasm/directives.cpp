@@ -346,32 +346,41 @@ constexpr std::size_t drain_size = std::size_t{1} << 16;
 // come out as they are go in runs of one append each.
 void write_simple_lines(preprocessor_context& ctx) {
     file_level& at = ctx.level();
-    const std::string_view data = at.data;
     std::string& out = ctx.output;
-    std::size_t run_start = at.pos;  // the lines from here to at.pos come out as they are
-    auto end_run = [&] {
-        out.append(data.data() + run_start, at.pos - run_start);
-        run_start = at.pos;
-    };
-    while (at.pos < data.size()) {
-        const void* found = std::memchr(data.data() + at.pos, '\n', data.size() - at.pos);
-        if (found == nullptr) break;
-        const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
-        const std::string_view line = data.substr(at.pos, end - at.pos);
-        if (line.size() >= max_line_length || line == "\f" ||
-            (!line.empty() && line[0] != '\f' && line.back() == '\\'))
-            break;
-        const simple_line kind = write_simple_line(ctx, line, out, end_run);
-        if (kind == simple_line::not_simple) break;
-        at.pos = end + 1;
-        ++at.line_count;
-        if (kind == simple_line::rewritten) run_start = at.pos;
-        if (ctx.drain && out.size() + (at.pos - run_start) >= drain_size) {
-            end_run();
-            ctx.drain(out);
+    for (;;) {
+        fill_line(ctx, at);
+        // Valid until the next fill_line, which moves the data.
+        const std::string_view data = at.data;
+        std::size_t run_start = at.pos;  // the lines from here to at.pos come out as they are
+        auto end_run = [&] {
+            out.append(data.data() + run_start, at.pos - run_start);
+            run_start = at.pos;
+        };
+        for (;;) {
+            const void* found = std::memchr(data.data() + at.pos, '\n', data.size() - at.pos);
+            if (found == nullptr) break;
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
+            const std::string_view line = data.substr(at.pos, end - at.pos);
+            simple_line kind = simple_line::not_simple;
+            if (line.size() < max_line_length && line != "\f" &&
+                (line.empty() || line[0] == '\f' || line.back() != '\\'))
+                kind = write_simple_line(ctx, line, out, end_run);
+            if (kind == simple_line::not_simple) {
+                end_run();
+                return;
+            }
+            at.pos = end + 1;
+            ++at.line_count;
+            if (kind == simple_line::rewritten) run_start = at.pos;
+            if (ctx.drain && out.size() + (at.pos - run_start) >= drain_size) {
+                end_run();
+                ctx.drain(out);
+            }
         }
+        end_run();
+        // The rest is the start of a line: read on, unless the file has ended.
+        if (!at.stream) return;
     }
-    end_run();
 }
 
 }  // namespace

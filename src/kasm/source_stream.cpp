@@ -1,0 +1,121 @@
+#include "kasm/source_stream.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kasm {
+namespace {
+
+constexpr std::size_t piece_size = std::size_t{1} << 18;
+
+char trigraph(char c) {
+    switch (c) {
+    case '=': return '#';
+    case '(': return '[';
+    case '/': return '\\';
+    case ')': return ']';
+    case '\'': return '^';
+    case '<': return '{';
+    case '!': return '|';
+    case '>': return '}';
+    case '-': return '~';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void source_decoder::decode(std::string_view piece, std::string& out) {
+    // Most pieces hold neither a carriage return nor a question mark.
+    if (held_.empty() && std::memchr(piece.data(), '\r', piece.size()) == nullptr &&
+        std::memchr(piece.data(), '?', piece.size()) == nullptr) {
+        out.append(piece);
+        return;
+    }
+    std::string plain = std::move(held_);
+    held_.clear();
+    plain.reserve(plain.size() + piece.size());
+    for (char c : piece)
+        if (c != '\r') plain.push_back(c);
+    // In a run of question marks the last two start the trigraph.
+    std::size_t i = 0;
+    for (; i < plain.size(); ++i) {
+        if (plain[i] != '?') {
+            out.push_back(plain[i]);
+            continue;
+        }
+        if (i + 2 >= plain.size()) {
+            // Undecided until the next piece, unless what follows is no "?".
+            if (i + 1 < plain.size() && plain[i + 1] != '?') {
+                out.push_back(plain[i]);
+                continue;
+            }
+            break;
+        }
+        if (plain[i + 1] == '?') {
+            if (char replaced = trigraph(plain[i + 2])) {
+                out.push_back(replaced);
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(plain[i]);
+    }
+    held_.assign(plain, i, std::string::npos);
+}
+
+void source_decoder::finish(std::string& out) {
+    out += held_;
+    held_.clear();
+}
+
+source_stream::source_stream(int fd) : fd_(fd), buffer_(piece_size) {}
+
+source_stream::source_stream(source_stream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), decoder_(std::move(other.decoder_)) {}
+
+source_stream& source_stream::operator=(source_stream&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        buffer_ = std::move(other.buffer_);
+        decoder_ = std::move(other.decoder_);
+    }
+    return *this;
+}
+
+source_stream::~source_stream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool source_stream::open(const std::string& path, std::string& text, std::optional<source_stream>& stream) {
+    stream.reset();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    source_stream opened(fd);
+    try {
+        if (opened.read_more(text)) stream.emplace(std::move(opened));
+    } catch (const source_read_failed&) {
+        return false;
+    }
+    return true;
+}
+
+bool source_stream::read_more(std::string& text) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw source_read_failed{};
+        if (got == 0) {
+            decoder_.finish(text);
+            return false;
+        }
+        decoder_.decode(std::string_view(buffer_.data(), static_cast<std::size_t>(got)), text);
+        return true;
+    }
+}
+
+}  // namespace kasm

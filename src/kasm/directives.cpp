@@ -208,7 +208,7 @@ enum class simple_line {
 
 // The classes write_simple_line looks a character up in: most characters
 // are copied and need no look.
-enum : unsigned char { copied = 0, name_start = 1, brace = 2, slash = 3, quote = 4 };
+enum : unsigned char { copied = 0, name_start = 1, brace = 2, slash = 3, quote = 4, line_end = 5 };
 constexpr std::array<unsigned char, 256> simple_classes = [] {
     std::array<unsigned char, 256> table{};
     for (int c = 0; c < 256; ++c)
@@ -217,6 +217,8 @@ constexpr std::array<unsigned char, 256> simple_classes = [] {
     table['/'] = slash;
     table['"'] = quote;
     table['\''] = quote;
+    table['\n'] = line_end;
+    table['\0'] = line_end;
     return table;
 }();
 
@@ -254,6 +256,10 @@ const std::string* simple_replacement(const preprocessor_context& ctx, const sym
 // A line that comes out as it is, is left to the caller to copy (several
 // such lines can go in one piece); before_write() is called before the
 // first piece of a rewritten line is written.
+//
+// The character after the line must be readable and end it: the line end
+// that follows it in the file's data, or the NUL after a std::string. The
+// scan stops on it instead of testing its position at every character.
 template <class before_write_fn>
 simple_line write_simple_line(const preprocessor_context& ctx, std::string_view line, std::string& out,
                               before_write_fn before_write) {
@@ -281,14 +287,23 @@ simple_line write_simple_line(const preprocessor_context& ctx, std::string_view 
         out.append(with);
         unwritten = to;
     };
-    while (i < size) {
-        switch (simple_classes[static_cast<unsigned char>(line[i])]) {
-        case copied: ++i; break;
+    const char* const text = line.data();
+    for (;;) {
+        // Most characters are copied: they are passed over in one tight
+        // loop, which text[size] ends at the latest.
+        unsigned char kind = copied;
+        while ((kind = simple_classes[static_cast<unsigned char>(text[i])]) == copied) ++i;
+        if (kind == line_end) {
+            if (i >= size) break;
+            ++i;  // a NUL or a line end inside the line is copied
+            continue;
+        }
+        switch (kind) {
         case name_start: {
             const std::size_t start = i++;
-            while (i < size && is_ident_char(static_cast<unsigned char>(line[i]))) ++i;
-            const std::string_view name = line.substr(start, std::min(i - start, name_length));
-            if (!may_be_defined(ctx, name)) break;
+            while (is_ident_char(static_cast<unsigned char>(text[i]))) ++i;
+            const std::string_view name(text + start, std::min(i - start, name_length));
+            if (!ctx.name_filter.test(filter_bit(name))) break;
             const sym_entry* sym = find_symbol(ctx, name);
             if (!sym) break;
             const std::string* with = simple_replacement(ctx, *sym);
@@ -308,7 +323,7 @@ simple_line write_simple_line(const preprocessor_context& ctx, std::string_view 
             break;
         }
         case slash: {
-            if (i + 1 >= size || line[i + 1] != '*') {
+            if (i + 1 >= size || text[i + 1] != '*') {
                 ++i;
                 break;
             }

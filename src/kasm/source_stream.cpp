@@ -1,8 +1,10 @@
 #include "kasm/source_stream.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -10,6 +12,7 @@ namespace kasm {
 namespace {
 
 constexpr std::size_t piece_size = std::size_t{1} << 18;
+constexpr std::size_t min_buffer_size = 4096;
 
 char trigraph(char c) {
     switch (c) {
@@ -72,7 +75,7 @@ void source_decoder::finish(std::string& out) {
     held_.clear();
 }
 
-source_stream::source_stream(int fd) : fd_(fd), buffer_(piece_size) {}
+source_stream::source_stream(int fd, std::size_t buffer_size) : fd_(fd), buffer_(buffer_size) {}
 
 source_stream::source_stream(source_stream&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), decoder_(std::move(other.decoder_)) {}
@@ -95,7 +98,14 @@ bool source_stream::open(const std::string& path, std::string& text, std::option
     stream.reset();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    source_stream opened(fd);
+    // A small file gets a buffer of its size (and one more byte, so that
+    // the first read takes it whole), not one of a whole piece.
+    std::size_t buffer_size = piece_size;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<std::size_t>(info.st_size) < piece_size)
+        buffer_size = std::max(static_cast<std::size_t>(info.st_size) + 1, min_buffer_size);
+    source_stream opened(fd, buffer_size);
     try {
         if (opened.read_more(text)) stream.emplace(std::move(opened));
     } catch (const source_read_failed&) {

@@ -45,7 +45,7 @@ public:
     bool read_more(std::string& text);
 
 private:
-    explicit source_stream(int fd);
+    source_stream(int fd, std::size_t buffer_size);
 
     int fd_ = -1;
     std::vector<char> buffer_;

@@ -12,7 +12,7 @@ namespace kasm {
 namespace {
 
 constexpr std::size_t piece_size = std::size_t{1} << 18;
-constexpr std::size_t min_buffer_size = 4096;
+constexpr std::size_t min_piece_size = 4096;
 
 char trigraph(char c) {
     switch (c) {
@@ -75,16 +75,16 @@ void source_decoder::finish(std::string& out) {
     held_.clear();
 }
 
-source_stream::source_stream(int fd, std::size_t buffer_size) : fd_(fd), buffer_(buffer_size) {}
+source_stream::source_stream(int fd, std::size_t piece) : fd_(fd), piece_(piece) {}
 
 source_stream::source_stream(source_stream&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), buffer_(std::move(other.buffer_)), decoder_(std::move(other.decoder_)) {}
+    : fd_(std::exchange(other.fd_, -1)), piece_(other.piece_), decoder_(std::move(other.decoder_)) {}
 
 source_stream& source_stream::operator=(source_stream&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
-        buffer_ = std::move(other.buffer_);
+        piece_ = other.piece_;
         decoder_ = std::move(other.decoder_);
     }
     return *this;
@@ -98,14 +98,16 @@ bool source_stream::open(const std::string& path, std::string& text, std::option
     stream.reset();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    // A small file gets a buffer of its size (and one more byte, so that
-    // the first read takes it whole), not one of a whole piece.
-    std::size_t buffer_size = piece_size;
+    // A small file is read in one piece of its size (and one more byte, so
+    // that the first read takes it whole), not in pieces of the full size.
+    std::size_t piece = piece_size;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
         static_cast<std::size_t>(info.st_size) < piece_size)
-        buffer_size = std::max(static_cast<std::size_t>(info.st_size) + 1, min_buffer_size);
-    source_stream opened(fd, buffer_size);
+        piece = std::max(static_cast<std::size_t>(info.st_size) + 1, min_piece_size);
+    source_stream opened(fd, piece);
+    // Room for a piece and the start of a line left over from the last one.
+    text.reserve(text.size() + piece + min_piece_size);
     try {
         if (opened.read_more(text)) stream.emplace(std::move(opened));
     } catch (const source_read_failed&) {
@@ -115,17 +117,26 @@ bool source_stream::open(const std::string& path, std::string& text, std::option
 }
 
 bool source_stream::read_more(std::string& text) {
-    for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw source_read_failed{};
-        if (got == 0) {
-            decoder_.finish(text);
-            return false;
-        }
-        decoder_.decode(std::string_view(buffer_.data(), static_cast<std::size_t>(got)), text);
-        return true;
+    // The piece is read straight into the text, and decoded there when it
+    // needs it (most pieces hold neither a carriage return nor a "?").
+    const std::size_t start = text.size();
+    text.resize(start + piece_);
+    ssize_t got = -1;
+    while ((got = ::read(fd_, text.data() + start, piece_)) < 0 && errno == EINTR) {
     }
+    text.resize(start + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) throw source_read_failed{};
+    if (got == 0) {
+        decoder_.finish(text);
+        return false;
+    }
+    if (decoder_.holds_nothing() && std::memchr(text.data() + start, '\r', text.size() - start) == nullptr &&
+        std::memchr(text.data() + start, '?', text.size() - start) == nullptr)
+        return true;
+    const std::string raw = text.substr(start);
+    text.resize(start);
+    decoder_.decode(raw, text);
+    return true;
 }
 
 }  // namespace kasm

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kasm {
 
@@ -18,14 +17,16 @@ public:
     void decode(std::string_view piece, std::string& out);
     // The end of the text: appends what was held back.
     void finish(std::string& out);
+    bool holds_nothing() const { return held_.empty(); }
 
 private:
     std::string held_;
 };
 
 // A source file read a piece at a time as the preprocessor goes, so that a
-// large source is never held whole (each first touch of fresh memory costs
-// a page fault, and the pieces reuse one buffer).
+// large source is never held whole: the pieces go into the one text that
+// holds what is being read, and reuse its memory (each first touch of fresh
+// memory costs a page fault).
 class source_stream {
 public:
     // The file opened, and its first piece appended to text; nothing when it
@@ -45,10 +46,10 @@ public:
     bool read_more(std::string& text);
 
 private:
-    source_stream(int fd, std::size_t buffer_size);
+    source_stream(int fd, std::size_t piece);
 
     int fd_ = -1;
-    std::vector<char> buffer_;
+    std::size_t piece_;  // the most read at once
     source_decoder decoder_;
 };
 

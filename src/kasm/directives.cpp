@@ -447,6 +447,9 @@ void process_line(preprocessor_context& ctx, const std::string& line) {
 }
 
 void run_preprocessor(preprocessor_context& ctx) {
+    // A drained output holds a little more than drain_size at most (but for
+    // a long expanded line): its room is taken once rather than grown.
+    if (ctx.drain) ctx.output.reserve(drain_size + 2 * max_line_length);
     std::string line;
     for (;;) {
         write_simple_lines(ctx);

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "kasm/text.hpp"
 #include "common/diagnostics_style.hpp"
 #include "kasm/file_identity.hpp"
+#include "kasm/source_stream.hpp"
 
 namespace kasm {
 
@@ -19,9 +21,12 @@ namespace kasm {
 struct file_level {
     std::string name;  // as written in the directive (the source name at level 0)
     std::string path;  // the path it was opened under
-    std::string data;  // the whole file, carriage returns dropped and trigraphs replaced
+    std::string data;  // the file, carriage returns dropped and trigraphs replaced
     std::size_t pos = 0;
     int line_count = 0;  // physical lines read so far
+    // The rest of a file read as it goes (the source): data then holds the
+    // part read and not yet dropped, pos counting from its start.
+    std::optional<source_stream> stream;
 };
 
 enum class comment_kind { none, slash_star, brace };
@@ -52,6 +57,12 @@ struct sym_entry {
     int param_count = 0;
     bool in_expansion = false;
     text16 text;  // encoded replacement text
+    // When an expansion would copy the text as it is but for the names in
+    // it (no comment, no parameter, only plain strings): the text and the
+    // blank every expansion ends with, and whether it holds any name.
+    bool simple = false;
+    bool simple_has_names = false;
+    std::string simple_expansion;
 };
 
 inline constexpr std::size_t max_if_frames = 25;
@@ -70,11 +81,12 @@ struct preprocessor_context {
     // each once in the order first read (for a dependency file).
     std::vector<std::string> files_read;
     // Files the run writes (as named, and as found before it); an #include
-    // of one of them is refused, and the refused output is not written.
+    // of one of them is refused, and the refused output is not written (nor
+    // the output of a source that could not be read to its end).
     std::vector<std::pair<std::string, file_identity>> outputs;
     bool refused = false;
 
-    std::vector<file_level> levels{file_level{}};
+    std::vector<file_level> levels = std::vector<file_level>(1);
     std::vector<std::string> search_dirs{std::string()};
     std::string output;  // the preprocessed file, or its part not yet drained
     // Takes the finished lines of output from time to time (when set), so a

@@ -1,5 +1,8 @@
 #include "kasm/directives.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "kasm/expansion.hpp"
@@ -196,40 +199,119 @@ void run_directive(preprocessor_context& ctx, const text16& t, std::size_t pos) 
     }
 }
 
-// Writes the line as the preprocessor would when that is simple to see,
-// and gives true: a line whose first word is "!" as it is; otherwise no
-// comment open at its start, no directive and no comment before its first
-// word, no defined name; a comment that ends on the line
-// without nested comment marks becomes one blank, a string that ends on the
-// line without backslashes or doubled quotes is copied. Most source lines
-// are such lines, and the expansion would widen them and copy them unit by
-// unit. Anything else gives false with the output untouched.
-bool write_simple_line(preprocessor_context& ctx, std::string_view line) {
-    if (ctx.comment.kind != comment_kind::none || !ctx.active()) return false;
-    std::size_t i = 0;
-    while (i < line.size() && is_blank(static_cast<unsigned char>(line[i]))) ++i;
-    if (i < line.size() && (line[i] == '#' || line[i] == '{' || line.substr(i, 2) == "/*")) return false;
-    std::string& out = ctx.output;
-    if (i < line.size() && line[i] == '!') {
-        // A comment line is written as it is, comments and names included.
-        out.append(line);
-        out += '\n';
-        return true;
+// What write_simple_line found a line to be.
+enum class simple_line {
+    not_simple,  // only the expansion can write it; nothing was written
+    verbatim,    // the preprocessed line is the line itself; nothing was written
+    rewritten,   // written, with its comments and macro names replaced
+};
+
+// The classes write_simple_line looks a character up in: most characters
+// are copied and need no look.
+enum : unsigned char { copied = 0, name_start = 1, brace = 2, slash = 3, quote = 4, line_end = 5 };
+constexpr std::array<unsigned char, 256> simple_classes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        if (unit_classes[static_cast<std::size_t>(c)] & ident_start_class) table[static_cast<std::size_t>(c)] = name_start;
+    table['{'] = brace;
+    table['/'] = slash;
+    table['"'] = quote;
+    table['\''] = quote;
+    table['\n'] = line_end;
+    table['\0'] = line_end;
+    return table;
+}();
+
+// The text an expansion of sym writes at the start of an ordinary line,
+// when it is its simple text: a macro without parameters whose text holds
+// no name that is defined now. Nothing otherwise.
+const std::string* simple_replacement(const preprocessor_context& ctx, const sym_entry& sym) {
+    if (sym.param_count != 0 || !sym.simple) return nullptr;
+    if (!sym.simple_has_names) return &sym.simple_expansion;
+    const std::string_view text = sym.simple_expansion;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\'') {
+            i = plain_string_end(text, i);  // found closed when the text was entered
+        } else if (is_ident_start(c)) {
+            const std::size_t start = i;
+            while (i < text.size() && is_ident_char(static_cast<unsigned char>(text[i]))) ++i;
+            if (is_defined(ctx, text.substr(start, i - start))) return nullptr;
+        } else {
+            ++i;
+        }
     }
-    const std::size_t out_start = out.size();
+    return &sym.simple_expansion;
+}
+
+// Writes the line as the preprocessor would when that is simple to see: a
+// line whose first word is "!" as it is; otherwise no comment open at its
+// start, no directive and no comment before its first word; a comment that
+// ends on the line without nested comment marks becomes one blank, a string
+// that ends on the line without backslashes or doubled quotes is copied, a
+// defined name becomes the simple text of its macro (when it has one). Most
+// source lines are such lines, and the expansion would widen them and copy
+// them unit by unit.
+//
+// A line that comes out as it is, is left to the caller to copy (several
+// such lines can go in one piece); before_write() is called before the
+// first piece of a rewritten line is written.
+//
+// The character after the line must be readable and end it: the line end
+// that follows it in the file's data, or the NUL after a std::string. The
+// scan stops on it instead of testing its position at every character.
+template <class before_write_fn>
+simple_line write_simple_line(const preprocessor_context& ctx, std::string_view line, std::string& out,
+                              before_write_fn before_write) {
+    if (ctx.comment.kind != comment_kind::none || !ctx.active()) return simple_line::not_simple;
+    const std::size_t size = line.size();
+    std::size_t i = 0;
+    while (i < size && is_blank(static_cast<unsigned char>(line[i]))) ++i;
+    if (i < size && (line[i] == '#' || line[i] == '{' || line.substr(i, 2) == "/*")) return simple_line::not_simple;
+    // A comment line is written as it is, comments and names included.
+    if (i < size && line[i] == '!') return simple_line::verbatim;
+    bool writing = false;
+    std::size_t out_start = 0;
     std::size_t unwritten = 0;
     auto give_up = [&] {
-        out.resize(out_start);
-        return false;
+        if (writing) out.resize(out_start);
+        return simple_line::not_simple;
     };
     auto replace = [&](std::size_t from, std::size_t to, std::string_view with) {
-        out.append(line.substr(unwritten, from - unwritten));
+        if (!writing) {
+            before_write();
+            writing = true;
+            out_start = out.size();
+        }
+        out.append(line.data() + unwritten, from - unwritten);
         out.append(with);
         unwritten = to;
     };
-    while (i < line.size()) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c == '{') {
+    const char* const text = line.data();
+    for (;;) {
+        // Most characters are copied: they are passed over in one tight
+        // loop, which text[size] ends at the latest.
+        unsigned char kind = copied;
+        while ((kind = simple_classes[static_cast<unsigned char>(text[i])]) == copied) ++i;
+        if (kind == line_end) {
+            if (i >= size) break;
+            ++i;  // a NUL or a line end inside the line is copied
+            continue;
+        }
+        switch (kind) {
+        case name_start: {
+            const std::size_t start = i++;
+            while (is_ident_char(static_cast<unsigned char>(text[i]))) ++i;
+            const std::string_view name(text + start, std::min(i - start, name_length));
+            if (!ctx.name_filter.test(filter_bit(name))) break;
+            const sym_entry* sym = find_symbol(ctx, name);
+            if (!sym) break;
+            const std::string* with = simple_replacement(ctx, *sym);
+            if (!with) return give_up();
+            replace(start, i, *with);
+            break;
+        }
+        case brace: {
             const std::size_t end = line.find('}', i + 1);
             if (end == std::string_view::npos) return give_up();
             const std::string_view inner = line.substr(i + 1, end - i - 1);
@@ -238,36 +320,93 @@ bool write_simple_line(preprocessor_context& ctx, std::string_view line) {
                 return give_up();
             replace(i, end + 1, " ");
             i = end + 1;
-        } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '*') {
+            break;
+        }
+        case slash: {
+            if (i + 1 >= size || text[i + 1] != '*') {
+                ++i;
+                break;
+            }
             const std::size_t end = line.find("*/", i + 2);
             if (end == std::string_view::npos) return give_up();
             if (line.substr(i + 2, end - i - 2).find("/*") != std::string_view::npos) return give_up();
             replace(i, end + 2, " ");
             i = end + 2;
-        } else if (c == '"' || c == '\'') {
-            const std::size_t end = line.find(static_cast<char>(c), i + 1);
-            if (end == std::string_view::npos) return give_up();
-            if (line.substr(i + 1, end - i).find('\\') != std::string_view::npos ||
-                line.substr(i + 1, end - i + 1).find("\"\"") != std::string_view::npos)
-                return give_up();
-            i = end + 1;
-        } else if (is_ident_start(c)) {
-            const std::size_t start = i;
-            while (i < line.size() && is_ident_char(static_cast<unsigned char>(line[i]))) ++i;
-            if (is_defined(ctx, line.substr(start, i - start))) return give_up();
-        } else {
-            ++i;
+            break;
+        }
+        default: {  // quote
+            i = plain_string_end(line, i);
+            if (i == std::string_view::npos) return give_up();
+            break;
+        }
         }
     }
-    out.append(line.substr(unwritten));
+    if (!writing) return simple_line::verbatim;
+    // An expanded line is bounded by the expansion; the line limit keeps a
+    // simple one far below it.
+    if (out.size() - out_start >= max_output_line) return give_up();
+    out.append(line.data() + unwritten, size - unwritten);
     out += '\n';
-    return true;
+    return simple_line::rewritten;
+}
+
+// The output is handed to the drain when it has grown to this size, checked
+// after every line: where a failing write stops the run depends on it.
+constexpr std::size_t drain_size = std::size_t{1} << 16;
+
+// Copies the lines of the current file from where it is read as long as
+// each is one whole physical line that write_simple_line can write: a line
+// the line reader would give as it is (it ends in a line end, is not too
+// long, is no form feed alone and does not end in a backslash). Lines that
+// come out as they are go in runs of one append each.
+void write_simple_lines(preprocessor_context& ctx) {
+    file_level& at = ctx.level();
+    std::string& out = ctx.output;
+    for (;;) {
+        fill_line(ctx, at);
+        // Valid until the next fill_line, which moves the data.
+        const std::string_view data = at.data;
+        std::size_t run_start = at.pos;  // the lines from here to at.pos come out as they are
+        auto end_run = [&] {
+            out.append(data.data() + run_start, at.pos - run_start);
+            run_start = at.pos;
+        };
+        for (;;) {
+            const void* found = std::memchr(data.data() + at.pos, '\n', data.size() - at.pos);
+            if (found == nullptr) break;
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
+            const std::string_view line = data.substr(at.pos, end - at.pos);
+            simple_line kind = simple_line::not_simple;
+            if (line.size() < max_line_length && line != "\f" &&
+                (line.empty() || line[0] == '\f' || line.back() != '\\'))
+                kind = write_simple_line(ctx, line, out, end_run);
+            if (kind == simple_line::not_simple) {
+                end_run();
+                return;
+            }
+            at.pos = end + 1;
+            ++at.line_count;
+            if (kind == simple_line::rewritten) run_start = at.pos;
+            if (ctx.drain && out.size() + (at.pos - run_start) >= drain_size) {
+                end_run();
+                ctx.drain(out);
+            }
+        }
+        end_run();
+        // The rest is the start of a line: read on, unless the file has ended.
+        if (!at.stream) return;
+    }
 }
 
 }  // namespace
 
 void process_line(preprocessor_context& ctx, const std::string& line) {
-    if (write_simple_line(ctx, line)) return;
+    const simple_line simple = write_simple_line(ctx, line, ctx.output, [] {});
+    if (simple == simple_line::verbatim) {
+        ctx.output += line;
+        ctx.output += '\n';
+    }
+    if (simple != simple_line::not_simple) return;
     text16 t = widen(line);
     bool begins_in_comment = ctx.comment.kind != comment_kind::none;
 
@@ -308,9 +447,13 @@ void process_line(preprocessor_context& ctx, const std::string& line) {
 }
 
 void run_preprocessor(preprocessor_context& ctx) {
-    constexpr std::size_t drain_size = std::size_t{1} << 16;
+    // A drained output holds a little more than drain_size at most (but for
+    // a long expanded line): its room is taken once rather than grown.
+    if (ctx.drain) ctx.output.reserve(drain_size + 2 * max_line_length);
     std::string line;
-    while (read_logical_line(ctx, line)) {
+    for (;;) {
+        write_simple_lines(ctx);
+        if (!read_logical_line(ctx, line)) break;
         process_line(ctx, line);
         if (ctx.drain && ctx.output.size() >= drain_size) ctx.drain(ctx.output);
     }

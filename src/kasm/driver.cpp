@@ -20,6 +20,7 @@
 #include "kasm/line_reader.hpp"
 #include "kasm/messages.hpp"
 #include "kasm/report.hpp"
+#include "kasm/source_stream.hpp"
 #include "kasm/symbols.hpp"
 #include "common/command_file.hpp"
 #include "common/install_path.hpp"
@@ -114,8 +115,8 @@ void check_intermediates(preprocessor_context& ctx, const file_names& names) {
 // when the preprocessor ends (also after errors, as the run's record) and
 // not at all when writing it failed.
 bool preprocess(preprocessor_context& ctx, const options& opts, const install& where, const file_names& names) {
-    std::optional<std::string> text = load_file(names.source);
-    if (!text) {
+    // The source is read as the preprocessor goes; its first piece now.
+    if (!source_stream::open(names.source, ctx.level().data, ctx.level().stream)) {
         report(ctx, msg::failed_to_open, names.source);
         throw vsx::program_exit{1};
     }
@@ -132,7 +133,6 @@ bool preprocess(preprocessor_context& ctx, const options& opts, const install& w
         report(ctx, msg::failed_to_open, names.preprocessed);
         throw vsx::program_exit{1};
     }
-    ctx.level().data = std::move(*text);
     build_search_dirs(ctx, opts.include_path, where.registry, environment("TVNI"));
     struct write_failed {};
     // The output goes to the file as lines are finished, so a large output

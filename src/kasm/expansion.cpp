@@ -14,11 +14,9 @@ constexpr std::size_t max_active_macros = 50;
 constexpr std::size_t max_saved_args = 50;
 constexpr int expansion_pool_size = 20;
 constexpr std::size_t max_argument_length = 99;
-// Guards no classic table: they keep pathological definitions from
-// exhausting the stack or memory. A line nests at most this deep, and an
-// expanded output line is at most this long.
+// Guards no classic table: it keeps pathological definitions from
+// exhausting the stack. A line nests at most this deep.
 constexpr int max_expansion_depth = 400;
-constexpr std::size_t max_output_line = std::size_t{1} << 20;
 
 // Where an expansion writes: the preprocessed file, or a bounded buffer.
 struct sink {

@@ -12,6 +12,10 @@ namespace kasm {
 // the terminator of the classic design).
 inline constexpr std::size_t scratch_capacity = 299;
 
+// An expanded output line is at most this long. This bound is no classic
+// table: it keeps pathological definitions from exhausting memory.
+inline constexpr std::size_t max_output_line = std::size_t{1} << 20;
+
 // Expands an active ordinary line from start into the preprocessed file;
 // the part before start (blanks and comments, already turned into blanks)
 // has been written. An argument list left open at the end of the line is

@@ -106,7 +106,10 @@ void include_file(preprocessor_context& ctx, const text16& t, std::size_t pos) {
     }
     if (ctx.levels.size() >= include_stack_capacity + 1) report_fatal(ctx, text::include_stack_overflow);
     note_file_read(ctx, found->path);
-    ctx.levels.push_back(file_level{name.substr(0, max_file_name), found->path, std::move(found->data), 0, 0});
+    file_level& level = ctx.levels.emplace_back();
+    level.name = name.substr(0, max_file_name);
+    level.path = found->path;
+    level.data = std::move(found->data);
     ctx.output += vsx::format_text("#include %d %c%s%c", 1, '<', found->path.c_str(), '>');
 }
 

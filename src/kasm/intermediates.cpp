@@ -1,8 +1,13 @@
 #include "kasm/intermediates.hpp"
 
+#include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kasm {
 namespace {
@@ -39,38 +44,72 @@ bool is_c_directive(std::string_view line) {
 
 }  // namespace
 
+// Only a line whose first character after blanks is "#" can be a
+// directive, so the text is searched for "#" rather than walked character by
+// character; each line is looked at once, from its start to its first "#".
 void intermediate_sniffer::feed(std::string_view chunk) {
-    for (char c : chunk) {
-        if (c == '\0') foreign_ = true;
-        if (c == '\n') {
-            end_line();
-        } else if (head_.size() < head_length) {
-            head_.push_back(c);
-        }
+    if (foreign_ || chunk.empty()) return;  // nothing fed later can undo it
+    if (std::memchr(chunk.data(), '\0', chunk.size()) != nullptr) {
+        foreign_ = true;
+        return;
     }
+    std::size_t pos = 0;
+    if (in_line_) {
+        // The line the last chunk ended in.
+        const std::size_t end = chunk.find('\n');
+        const std::size_t length = end == std::string_view::npos ? chunk.size() : end;
+        head_.append(chunk.substr(0, std::min(length, head_length - std::min(head_.size(), head_length))));
+        if (end == std::string_view::npos) return;
+        end_line();
+        pos = end + 1;
+    }
+    // [pos, whole) holds whole lines; the rest starts a line the next chunk ends.
+    const std::size_t last_end = chunk.rfind('\n');
+    const std::size_t whole = last_end == std::string_view::npos || last_end < pos ? pos : last_end + 1;
+    while (pos < whole && !foreign_) {
+        const void* found = std::memchr(chunk.data() + pos, '#', whole - pos);
+        if (found == nullptr) break;
+        const auto hash = static_cast<std::size_t>(static_cast<const char*>(found) - chunk.data());
+        // The start of the line holding it: pos is a line start, and no "#"
+        // lies between pos and hash.
+        const std::size_t previous_end = chunk.rfind('\n', hash);
+        const std::size_t start = previous_end == std::string_view::npos || previous_end < pos ? pos : previous_end + 1;
+        const std::size_t end = chunk.find('\n', hash);  // found: the line is whole
+        const std::string_view line = chunk.substr(start, end - start);
+        if (is_c_directive(line.substr(0, head_length))) foreign_ = true;
+        pos = end + 1;
+    }
+    in_line_ = whole < chunk.size();
+    if (in_line_) head_.assign(chunk.substr(whole, std::min(chunk.size() - whole, head_length)));
 }
 
 void intermediate_sniffer::end_line() {
     if (is_c_directive(head_)) foreign_ = true;
     head_.clear();
+    in_line_ = false;
 }
 
 bool intermediate_sniffer::finish() {
-    end_line();
+    if (!foreign_) end_line();
     return !foreign_;
 }
 
 bool may_replace(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
     intermediate_sniffer sniffer;
-    std::string chunk(65536, '\0');
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        sniffer.feed(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+    std::vector<char> chunk(std::size_t{1} << 18);
+    // A read error ends the look at what was read so far; a C directive
+    // already seen decides without the rest.
+    while (!sniffer.foreign()) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        sniffer.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     }
+    ::close(fd);
     return sniffer.finish();
 }
 

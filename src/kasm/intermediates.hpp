@@ -16,13 +16,17 @@ namespace kasm {
 class intermediate_sniffer {
 public:
     void feed(std::string_view chunk);
+    // True once what was fed proves the text is not an intermediate;
+    // nothing fed after can change that.
+    bool foreign() const { return foreign_; }
     // Whether what was fed, taken to its end, may be an intermediate.
     bool finish();
 
 private:
     void end_line();
 
-    std::string head_;  // the start of the current line, enough to see a directive
+    std::string head_;  // the start of a line a chunk ended in, enough to see a directive
+    bool in_line_ = false;  // the last chunk ended inside a line
     bool foreign_ = false;
 };
 

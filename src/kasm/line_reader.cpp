@@ -1,6 +1,7 @@
 #include "kasm/line_reader.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,47 +9,16 @@
 
 #include "kasm/includes.hpp"
 #include "kasm/report.hpp"
+#include "common/program_exit.hpp"
 
 namespace kasm {
-namespace {
-
-char trigraph(char c) {
-    switch (c) {
-    case '=': return '#';
-    case '(': return '[';
-    case '/': return '\\';
-    case ')': return ']';
-    case '\'': return '^';
-    case '<': return '{';
-    case '!': return '|';
-    case '>': return '}';
-    case '-': return '~';
-    default: return 0;
-    }
-}
-
-}  // namespace
 
 std::string decode_source(std::string_view raw) {
-    // Most sources hold neither; they are taken as they are.
-    if (raw.find('\r') == std::string_view::npos && raw.find("??") == std::string_view::npos) return std::string(raw);
-    std::string plain;
-    plain.reserve(raw.size());
-    for (char c : raw)
-        if (c != '\r') plain.push_back(c);
     std::string out;
-    out.reserve(plain.size());
-    // In a run of question marks the last two start the trigraph.
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        if (plain[i] == '?' && i + 2 < plain.size() && plain[i + 1] == '?') {
-            if (char replaced = trigraph(plain[i + 2])) {
-                out.push_back(replaced);
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(plain[i]);
-    }
+    out.reserve(raw.size());
+    source_decoder decoder;
+    decoder.decode(raw, out);
+    decoder.finish(out);
     return out;
 }
 
@@ -76,6 +46,29 @@ std::optional<std::string> load_file(const std::string& path) {
     return decode_source(raw);
 }
 
+void fill_line(preprocessor_context& ctx, file_level& at) {
+    if (!at.stream) return;
+    std::size_t searched = at.pos;
+    while (std::memchr(at.data.data() + searched, '\n', at.data.size() - searched) == nullptr) {
+        // What is left is the start of the line, which moves to the front.
+        at.data.erase(0, at.pos);
+        at.pos = 0;
+        searched = at.data.size();
+        bool more = false;
+        try {
+            more = at.stream->read_more(at.data);
+        } catch (const source_read_failed&) {
+            ctx.refused = true;
+            report(ctx, msg::failed_to_open, at.path);
+            throw vsx::program_exit{1};
+        }
+        if (!more) {
+            at.stream.reset();
+            return;
+        }
+    }
+}
+
 std::optional<std::string> read_logical_line(preprocessor_context& ctx) {
     std::string line;
     if (!read_logical_line(ctx, line)) return std::nullopt;
@@ -91,6 +84,7 @@ bool read_logical_line(preprocessor_context& ctx, std::string& line) {
     };
     for (;;) {
         file_level& at = ctx.level();
+        fill_line(ctx, at);
         bool got_chars = false;
         bool line_end = false;
         bool truncated = false;

@@ -19,6 +19,13 @@ std::string decode_source(std::string_view raw);
 // directory cannot).
 std::optional<std::string> load_file(const std::string& path);
 
+// Makes the file's data hold the physical line at its position whole, with
+// its line end, or up to the end of the file: more of a file read as it goes
+// is read, the part before the position dropped. A source that cannot be
+// read to its end stops the run as one that cannot be opened, writing no
+// output.
+void fill_line(preprocessor_context& ctx, file_level& at);
+
 // The next logical line. Writes an empty output line for each physical line
 // joined to it by a final backslash, and closes included files as they end
 // (writing their end markers). Nothing at the end of the source.

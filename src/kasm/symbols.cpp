@@ -21,15 +21,42 @@ std::string significant(std::string name) {
     return name;
 }
 
-std::size_t filter_bit(std::string_view name) {
-    if (name.empty()) return 0;
-    const auto first = static_cast<unsigned char>(name.front());
-    const auto last = static_cast<unsigned char>(name.back());
-    return (name.size() * 977u + first * 31u + last) & 4095u;
+// Whether the expansion copies the text as it is, apart from its names, and
+// then the narrowed text. __LINE__ and __FILE__ get their text when used.
+void note_simple_text(sym_entry& entry) {
+    entry.simple = false;
+    if (entry.name == "__LINE__" || entry.name == "__FILE__") return;
+    std::string narrowed;
+    narrowed.reserve(entry.text.size() + 1);
+    for (char16_t c : entry.text) {
+        if (c >= 256) return;
+        narrowed.push_back(static_cast<char>(c));
+    }
+    bool has_names = false;
+    for (std::size_t i = 0; i < narrowed.size();) {
+        const char c = narrowed[i];
+        if (c == '{' || (c == '/' && i + 1 < narrowed.size() && narrowed[i + 1] == '*')) return;
+        if (c == '"' || c == '\'') {
+            i = plain_string_end(narrowed, i);
+            if (i == std::string::npos) return;
+        } else {
+            has_names = has_names || is_ident_start(static_cast<unsigned char>(c));
+            ++i;
+        }
+    }
+    narrowed.push_back(' ');
+    entry.simple = true;
+    entry.simple_has_names = has_names;
+    entry.simple_expansion = std::move(narrowed);
 }
 
-void enter(preprocessor_context& ctx, const std::string& name, sym_entry entry) {
+void enter(preprocessor_context& ctx, const std::string& name, int param_count, text16 text) {
+    sym_entry entry;
+    entry.name = name;
+    entry.param_count = param_count;
+    entry.text = std::move(text);
     ctx.name_filter.set(filter_bit(name));
+    note_simple_text(entry);
     ctx.symbols.emplace(name, std::move(entry));
 }
 
@@ -48,7 +75,7 @@ void install(preprocessor_context& ctx, const std::string& name, int param_count
         report(ctx, msg::redefined, name);
         ctx.symbols.erase(found);
     }
-    enter(ctx, name, sym_entry{name, param_count, false, std::move(text)});
+    enter(ctx, name, param_count, std::move(text));
 }
 
 // The operand of # or ## at pos: its parameter mark, or nothing after the
@@ -146,6 +173,11 @@ bool is_defined(const preprocessor_context& ctx, std::string_view name) {
     return ctx.name_filter.test(filter_bit(name)) && ctx.symbols.find(name) != ctx.symbols.end();
 }
 
+const sym_entry* find_symbol(const preprocessor_context& ctx, std::string_view significant_name) {
+    auto found = ctx.symbols.find(significant_name);
+    return found == ctx.symbols.end() ? nullptr : &found->second;
+}
+
 void define(preprocessor_context& ctx, const text16& t, std::size_t pos) {
     std::string name = significant(read_name(t, pos));
     if (name.empty()) {
@@ -198,7 +230,7 @@ void predefine(preprocessor_context& ctx, const std::tm& when) {
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int month = when.tm_mon >= 0 && when.tm_mon < 12 ? when.tm_mon : 0;
     auto add = [&](const char* name, const std::string& text) {
-        enter(ctx, name, sym_entry{name, 0, false, widen(text)});
+        enter(ctx, name, 0, widen(text));
     };
     add("__DATE__", vsx::format_text("\"%s %2d %04d\"", months[month], when.tm_mday, when.tm_year + 1900));
     add("__TIME__", vsx::format_text("\"%02d:%02d:%02d\"", when.tm_hour, when.tm_min, when.tm_sec));

@@ -19,6 +19,34 @@ int bkt_map(preprocessor_context& ctx, const std::string& name);
 // The symbol of that name (cut to its significant length), or nothing.
 sym_entry* lookup(preprocessor_context& ctx, const std::string& name);
 bool is_defined(const preprocessor_context& ctx, std::string_view name);
+// The same for a name already cut to its significant length.
+const sym_entry* find_symbol(const preprocessor_context& ctx, std::string_view significant_name);
+
+// The bit of the name filter for a name cut to its significant length.
+inline std::size_t filter_bit(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return (name.size() * 977u + first * 31u + last) & 4095u;
+}
+
+// False proves the name undefined; true only says it may be. The name is
+// cut to its significant length first.
+inline bool may_be_defined(const preprocessor_context& ctx, std::string_view name) {
+    return ctx.name_filter.test(filter_bit(name.substr(0, name_length)));
+}
+
+// The end of the quoted string starting at pos (the position after its
+// closing quote) when it closes on the text and holds no backslash and no
+// pair of double quotes, so that it is copied as it is; npos otherwise.
+inline std::size_t plain_string_end(std::string_view text, std::size_t pos) {
+    const std::size_t close = text.find(text[pos], pos + 1);
+    if (close == std::string_view::npos) return close;
+    if (text.substr(pos + 1, close - pos).find('\\') != std::string_view::npos ||
+        text.substr(pos + 1, close - pos + 1).find("\"\"") != std::string_view::npos)
+        return std::string_view::npos;
+    return close + 1;
+}
 
 // Defines a macro from the operand text of a #define line (or of -D),
 // starting at pos.

@@ -92,6 +92,15 @@ TEST(preprocessor, macro_expansion) {
               warning(3, "TWO redefined\n") + warning(4, "Cannot redefine __LINE__ macro\n") +
                   error(1, 5, "not allowed to undefine __FILE__")},
              {"undef removes", "#define X 1\n#undef X\nX\n", "\n\nX\n", ""},
+             {"a text is rescanned for names defined after it, strings and comments around",
+              "#define A B\nA\n#define B 2\nA x { c } A \"A\" A\n#define S \"{ B\" B\nS\n#undef B\nS\n",
+              "\nB \n\n2   x   2   \"A\" 2  \n\n\"{ B\" 2  \n\n\"{ B\" B \n", ""},
+             {"the same text redefined with a parameter list wants arguments",
+              "#define X 1\n#define X() 1\nX\n", "\n\n\n", error(1, 3, "Required argument(s) missing\n")},
+             {"names are significant to 31 characters",
+              "#define " + std::string(31, 'n') + " 7\n" + std::string(31, 'n') + "xyz " + std::string(31, 'n') + " " +
+                  std::string(30, 'n') + "\n",
+              "\n7  7  " + std::string(30, 'n') + "\n", ""},
          })
         check(r);
 }

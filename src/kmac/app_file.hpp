@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +21,15 @@ struct app_limit_exceeded {};
 
 // The expanded output, written to a temporary file beside it and put in
 // place when the run ends (also after errors, as the run's record). A write
-// that failed (a full disk, a file-size limit) throws vsx::output_error as
-// soon as it shows. Text collects in a buffer that goes to the file in
-// pieces of the stream's own block size, so a failure shows at the same
-// write as when every token went to the stream by itself.
+// that failed (a full disk, a file-size limit) throws vsx::output_error.
+//
+// Text collects in one large buffer that goes to the file in whole blocks
+// of block_size bytes, a few writes for the whole run. The failure of a
+// write still shows where it showed when each block went to the file as
+// soon as it was full: settle() writes the whole blocks collected so far,
+// and it runs before anything else of the run can be seen (a message, an
+// included file opened, the expansion limit), so nothing shows between the
+// block that failed and the failure.
 class app_file {
 public:
     // Throws vsx::output_error when the file cannot be made.
@@ -35,28 +41,40 @@ public:
 
     void write(std::string_view text) {
         if (!file_ || text.empty()) return;
-        account(text);
-        buffer_ += text;
-        if (buffer_.size() >= piece_size) flush();
+        char* out = append(text);
+        std::memcpy(out, text.data(), text.size());
     }
     // The text with its small letters in capitals.
-    void write_capitals(std::string_view text) {
-        if (!file_ || text.empty()) return;
-        account(text);
-        for (char c : text) buffer_ += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        if (buffer_.size() >= piece_size) flush();
-    }
+    void write_capitals(std::string_view text);
     void put(char c) { write(std::string_view(&c, 1)); }
 
-private:
-    static constexpr std::size_t piece_size = 4096;
+    // Writes the whole blocks collected so far; throws vsx::output_error
+    // when that fails.
+    void settle();
 
+private:
+    static constexpr std::size_t block_size = 4096;
+    static constexpr std::size_t buffer_size = std::size_t{256} << 10;
+
+    // Room for the text, accounted; the caller fills it.
+    char* append(std::string_view text) {
+        account(text);
+        if (text.size() > buffer_.size() - used_) make_room(text.size());
+        char* out = buffer_.data() + used_;
+        used_ += text.size();
+        return out;
+    }
     void account(std::string_view text);
-    void flush();
+    void make_room(std::size_t size);
+    // Writes the first `size` bytes of the buffer and moves the rest to its
+    // front.
+    void write_out(std::size_t size);
 
     std::optional<vsx::output_file> file_;
-    std::string buffer_;
-    std::uint64_t bytes_ = 0;
+    std::string buffer_;    // its size is the room; used_ bytes are filled
+    std::size_t used_ = 0;
+    std::uint64_t written_ = 0;        // the bytes before the buffer's first
+    std::uint64_t bytes_ = 0;          // every byte accepted
     std::uint64_t lines_ = 0;          // in the bytes already counted
     std::uint64_t counted_bytes_ = 0;  // the bytes whose lines are in lines_
 };

@@ -5,14 +5,16 @@
 #include <optional>
 #include <string_view>
 
+#include "kmac/word_at_a_time.hpp"
+
 namespace kmac {
 namespace {
 
 constexpr std::size_t significant_length = 32;
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
+constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 // The value of c as a digit of the base, or -1.
 int digit_value(char c, unsigned base) {
@@ -94,15 +96,21 @@ constexpr std::array<plain_class, 256> plain_classes = [] {
     return table;
 }();
 
+constexpr std::array<bool, 256> name_chars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = is_name_char(static_cast<char>(c));
+    return table;
+}();
+
 }  // namespace
 
 void scanner::copy(std::size_t start, std::size_t end) {
-    const std::string& text = context_.inputs.current().text;
-    context_.app.write(std::string_view(text).substr(start, end - start));
+    const std::string_view text = context_.inputs.current().text.view();
+    context_.app.write(text.substr(start, end - start));
 }
 
 token scanner::identifier(std::size_t start, std::size_t end) {
-    std::string text = context_.inputs.current().text.substr(start, std::min(end - start, significant_length));
+    std::string text(context_.inputs.current().text.view().substr(start, std::min(end - start, significant_length)));
     if (!context_.case_sensitive)
         for (char& c : text) c = upper(c);
     if (text[0] == '.') {
@@ -119,70 +127,87 @@ token scanner::identifier(std::size_t start, std::size_t end) {
     return token{token_kind::identifier, std::move(text)};
 }
 
-// At the top level most of the text is written back as it is read: blanks
-// and line ends, punctuation, decimal numbers without a leading zero (their
-// printed form is their text) and names that are no macro or constant
-// (folded and cut as their tokens would be). This writes such a stretch in
-// one piece and stops before anything else, which next() then reads.
-void scanner::line_ended(const std::string& text, std::size_t end) {
+void scanner::line_ended(std::string_view text, std::size_t end) {
     ++context_.inputs.line;
     if (context_.style == vsx::diagnostics_style::gnu && context_.inputs.depth() == 0)
         context_.origins.line_start(text, end, context_.inputs.line - 1);
 }
 
+// At the top level most of the text is written back as it is read: blanks
+// and line ends, punctuation, decimal numbers without a leading zero (their
+// printed form is their text) and names that are no macro or constant
+// (folded and cut as their tokens would be). This writes such a stretch in
+// pieces of the input and stops before anything else, which next() then
+// reads.
+//
+// Every small letter of a stretch belongs to a name, so without -c a piece
+// is written with all its small letters in capitals; a name longer than its
+// significant length ends a piece and its tail is left out. The line ends
+// of a piece are counted when it is written, except where GNU-style
+// messages need the start of each line of the main input.
 void scanner::copy_plain_stretch() {
     if (in_brace_comment_) return;
     input_file& file = context_.inputs.current();
-    const std::string& text = file.text;
+    const std::string_view text = file.text.view();
     std::size_t& at = file.position;
+    const std::size_t size = text.size();
+    const bool fold = !context_.case_sensitive;
+    const bool each_line = context_.style == vsx::diagnostics_style::gnu && context_.inputs.depth() == 0;
+    const bool look_up_names = !context_.symbols.empty();
     std::size_t unwritten = at;
     auto write_up_to = [&](std::size_t end) {
-        if (end > unwritten) context_.app.write(std::string_view(text).substr(unwritten, end - unwritten));
+        if (end <= unwritten) return;
+        const std::string_view piece = text.substr(unwritten, end - unwritten);
+        if (fold)
+            context_.app.write_capitals(piece);
+        else
+            context_.app.write(piece);
+        if (!each_line) context_.inputs.line += static_cast<int>(count_line_ends(piece));
         unwritten = end;
     };
-    const std::size_t size = text.size();
-    while (at < size) {
+    // Pieces of this size keep the text read and written in the cache. A
+    // piece ends before the first character past its end that is copied as
+    // it stands.
+    constexpr std::size_t piece_size = 16384;
+    std::size_t piece_end = std::min(size, at + piece_size);
+    for (;;) {
         // Most characters are copied as they stand: skipped in one run.
-        while (at < size && plain_classes[static_cast<unsigned char>(text[at])] == plain_class::copied) ++at;
-        if (at >= size) break;
+        while (at < piece_end && plain_classes[static_cast<unsigned char>(text[at])] == plain_class::copied) ++at;
+        if (at >= piece_end) {
+            if (at >= size) break;
+            write_up_to(at);
+            piece_end = std::min(size, at + piece_size);
+            continue;
+        }
         const char c = text[at];
         const plain_class cls = plain_classes[static_cast<unsigned char>(c)];
         if (cls == plain_class::stop) break;
         const char following = at + 1 < size ? text[at + 1] : '\0';
         if (cls == plain_class::line_end) {
-            line_ended(text, at + 1);
+            if (each_line) line_ended(text, at + 1);
+            ++at;
         } else if (cls == plain_class::digit) {
             if (c == '0' && (is_digit(following) || following == 'x' || following == 'X')) break;
             std::size_t end = at + 1;
-            while (end < text.size() && is_digit(text[end])) ++end;
+            while (end < size && is_digit(text[end])) ++end;
             if (end - at > 9) break;  // it might not print as written
             at = end;
-            continue;
         } else {  // a letter
             if (following == '#' && radix_prefix(c)) break;
             std::size_t end = at + 1;
-            while (end < text.size() && is_name_char(text[end])) ++end;
-            const std::string_view name = std::string_view(text).substr(at, std::min(end - at, significant_length));
-            if (!context_.symbols.empty()) {
-                name_.assign(name);
-                if (!context_.case_sensitive)
+            while (end < size && name_chars[static_cast<unsigned char>(text[end])]) ++end;
+            if (look_up_names) {
+                name_.assign(text.substr(at, std::min(end - at, significant_length)));
+                if (fold)
                     for (char& n : name_) n = upper(n);
                 if (context_.symbols.defined(name_)) break;
             }
-            const bool fold = !context_.case_sensitive &&
-                              std::any_of(name.begin(), name.end(), [](char n) { return n >= 'a' && n <= 'z'; });
-            if (fold || name.size() < end - at) {
-                write_up_to(at);
-                if (fold)
-                    context_.app.write_capitals(name);
-                else
-                    context_.app.write(name);
+            if (end - at > significant_length) {
+                write_up_to(at + significant_length);
                 unwritten = end;
             }
             at = end;
-            continue;
         }
-        ++at;
     }
     write_up_to(at);
 }
@@ -191,7 +216,7 @@ token scanner::next(bool write_plain) {
     for (;;) {
         if (write_plain) copy_plain_stretch();
         input_file& file = context_.inputs.current();
-        const std::string& text = file.text;
+        const std::string_view text = file.text.view();
         std::size_t& at = file.position;
         if (at >= text.size()) {
             if (context_.inputs.depth() == 0) return token{token_kind::end, ""};
@@ -200,7 +225,7 @@ token scanner::next(bool write_plain) {
         }
 
         auto take = [&](token_kind kind, std::size_t length) {
-            token t{kind, text.substr(at, length)};
+            token t{kind, std::string(text.substr(at, length))};
             at += length;
             return t;
         };
@@ -236,7 +261,7 @@ token scanner::next(bool write_plain) {
 
         if (in_brace_comment_) {
             std::size_t stop = text.find_first_of("}\n", at);
-            if (stop == std::string::npos) {
+            if (stop == std::string_view::npos) {
                 copy_through(text.size());
                 continue;
             }
@@ -267,12 +292,12 @@ token scanner::next(bool write_plain) {
             case '!': {
                 // A comment to the line end; on a last line without one, to the end of the input.
                 std::size_t stop = text.find('\n', at);
-                copy_through(stop == std::string::npos ? text.size() : stop + 1);
+                copy_through(stop == std::string_view::npos ? text.size() : stop + 1);
                 continue;
             }
             case '{': {
                 std::size_t stop = text.find_first_of("}\n", at + 1);
-                if (stop == std::string::npos) {
+                if (stop == std::string_view::npos) {
                     in_brace_comment_ = true;
                     copy_through(text.size());
                 } else {
@@ -284,7 +309,7 @@ token scanner::next(bool write_plain) {
             case '<': {
                 if (following == '<') return take(token_kind::shift_left, 2);
                 std::size_t stop = text.find_first_of("<>", at + 1);
-                if (stop != std::string::npos && text[stop] == '>') return take(token_kind::string, stop + 1 - at);
+                if (stop != std::string_view::npos && text[stop] == '>') return take(token_kind::string, stop + 1 - at);
                 return take(token_kind::other, 1);
             }
             case '>':
@@ -327,7 +352,7 @@ token scanner::next(bool write_plain) {
             std::size_t end = at + 1;
             while (end < text.size() && is_name_char(text[end])) ++end;
             if (write_plain) {
-                name_.assign(text, at, std::min(end - at, significant_length));
+                name_.assign(text.substr(at, std::min(end - at, significant_length)));
                 if (!context_.case_sensitive)
                     for (char& n : name_) n = upper(n);
                 if (!context_.symbols.defined(name_)) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/output_file.hpp"
+#include "kmac/word_at_a_time.hpp"
 
 namespace kmac {
 
@@ -41,12 +42,15 @@ public:
 
     void write(std::string_view text) {
         if (!file_ || text.empty()) return;
-        char* out = append(text);
-        std::memcpy(out, text.data(), text.size());
+        std::memcpy(append(text.size(), count_line_ends(text)), text.data(), text.size());
     }
     // The text with its small letters in capitals.
-    void write_capitals(std::string_view text);
+    void write_capitals(std::string_view text) { write_plain(text, true); }
     void put(char c) { write(std::string_view(&c, 1)); }
+    // Writes the text, with its small letters in capitals when `capitals`,
+    // and gives the number of line ends in it (also when nothing is
+    // written), counted as it is copied.
+    std::uint64_t write_plain(std::string_view text, bool capitals);
 
     // Writes the whole blocks collected so far; throws vsx::output_error
     // when that fails.
@@ -56,15 +60,19 @@ private:
     static constexpr std::size_t block_size = 4096;
     static constexpr std::size_t buffer_size = std::size_t{256} << 10;
 
-    // Room for the text, accounted; the caller fills it.
-    char* append(std::string_view text) {
-        account(text);
-        if (text.size() > buffer_.size() - used_) make_room(text.size());
+    // Room for `size` bytes that hold `lines` line ends, accounted; the
+    // caller fills it.
+    char* append(std::size_t size, std::uint64_t lines) {
+        account(size, lines);
+        if (size > buffer_.size() - used_) make_room(size);
         char* out = buffer_.data() + used_;
-        used_ += text.size();
+        used_ += size;
         return out;
     }
-    void account(std::string_view text);
+    // Counts the bytes and lines of a write; throws app_limit_exceeded
+    // when they take the file past a limit.
+    void account(std::size_t size, std::uint64_t lines);
+    [[noreturn]] void limit_exceeded();
     void make_room(std::size_t size);
     // Writes the first `size` bytes of the buffer and moves the rest to its
     // front.
@@ -73,10 +81,8 @@ private:
     std::optional<vsx::output_file> file_;
     std::string buffer_;    // its size is the room; used_ bytes are filled
     std::size_t used_ = 0;
-    std::uint64_t written_ = 0;        // the bytes before the buffer's first
-    std::uint64_t bytes_ = 0;          // every byte accepted
-    std::uint64_t lines_ = 0;          // in the bytes already counted
-    std::uint64_t counted_bytes_ = 0;  // the bytes whose lines are in lines_
+    std::uint64_t bytes_ = 0;  // every byte accepted
+    std::uint64_t lines_ = 0;  // the line ends in them
 };
 
 }  // namespace kmac

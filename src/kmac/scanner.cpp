@@ -79,8 +79,9 @@ std::optional<prefixed_radix> radix_prefix(char c) {
 }
 
 // What the plain stretch does at a character: copies it, counts a line,
-// reads a number or a name, or stops for the scanner proper.
-enum class plain_class : unsigned char { copied, line_end, digit, letter, stop };
+// reads a number, a name or a comment, looks at what follows, or stops for
+// the scanner proper.
+enum class plain_class : unsigned char { copied, line_end, digit, letter, comment, dot, percent, stop };
 
 constexpr std::array<plain_class, 256> plain_classes = [] {
     std::array<plain_class, 256> table{};
@@ -90,7 +91,10 @@ constexpr std::array<plain_class, 256> plain_classes = [] {
         if (ch == '\n') cls = plain_class::line_end;
         else if (ch >= '0' && ch <= '9') cls = plain_class::digit;
         else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) cls = plain_class::letter;
-        else if (ch == '!' || ch == '{' || ch == '<' || ch == '>' || ch == '%' || ch == '.') cls = plain_class::stop;
+        else if (ch == '!') cls = plain_class::comment;
+        else if (ch == '.') cls = plain_class::dot;
+        else if (ch == '%') cls = plain_class::percent;
+        else if (ch == '{' || ch == '<' || ch == '>') cls = plain_class::stop;
         table[static_cast<std::size_t>(c)] = cls;
     }
     return table;
@@ -101,6 +105,28 @@ constexpr std::array<bool, 256> name_chars = [] {
     for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = is_name_char(static_cast<char>(c));
     return table;
 }();
+
+// The digits of the base from text[start] on: their value (32 bits, wrapping)
+// and where they end.
+struct digits_read {
+    std::uint32_t value;
+    std::size_t end;
+};
+
+digits_read read_digits(std::string_view text, std::size_t start, unsigned base) {
+    std::uint32_t value = 0;
+    std::size_t end = start;
+    for (int digit; end < text.size() && (digit = digit_value(text[end], base)) >= 0; ++end)
+        value = value * base + static_cast<std::uint32_t>(digit);
+    return {value, end};
+}
+
+// Whether a name read with its dot is one of the keywords.
+bool is_keyword(std::string_view name) {
+    for (const keyword& k : keywords)
+        if (name == k.upper_name || name == k.lower_name) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -134,17 +160,19 @@ void scanner::line_ended(std::string_view text, std::size_t end) {
 }
 
 // At the top level most of the text is written back as it is read: blanks
-// and line ends, punctuation, decimal numbers without a leading zero (their
-// printed form is their text) and names that are no macro or constant
-// (folded and cut as their tokens would be). This writes such a stretch in
-// pieces of the input and stops before anything else, which next() then
-// reads.
+// and line ends, comments, punctuation, numbers (in their printed form,
+// which for most is their text) and names that are no keyword, macro or
+// constant (folded and cut as their tokens would be). This writes such a
+// stretch in pieces of the input and stops before anything else, which
+// next() then reads.
 //
-// Every small letter of a stretch belongs to a name, so without -c a piece
-// is written with all its small letters in capitals; a name longer than its
-// significant length ends a piece and its tail is left out. The line ends
-// of a piece are counted when it is written, except where GNU-style
-// messages need the start of each line of the main input.
+// Every small letter of a stretch outside its comments belongs to a name, so
+// without -c a piece is written with all its small letters in capitals. A
+// comment, a number that prints otherwise and a name longer than its
+// significant length end a piece: the comment is written as it stands, the
+// number in its printed form and the name cut. The line ends of a piece are
+// counted as it is written, except where GNU-style messages need the start
+// of each line of the main input.
 void scanner::copy_plain_stretch() {
     if (in_brace_comment_) return;
     input_file& file = context_.inputs.current();
@@ -157,56 +185,117 @@ void scanner::copy_plain_stretch() {
     std::size_t unwritten = at;
     auto write_up_to = [&](std::size_t end) {
         if (end <= unwritten) return;
-        const std::string_view piece = text.substr(unwritten, end - unwritten);
-        if (fold)
-            context_.app.write_capitals(piece);
-        else
-            context_.app.write(piece);
-        if (!each_line) context_.inputs.line += static_cast<int>(count_line_ends(piece));
+        const std::uint64_t lines = context_.app.write_plain(text.substr(unwritten, end - unwritten), fold);
+        if (!each_line) context_.inputs.line += static_cast<int>(lines);
         unwritten = end;
     };
-    // Pieces of this size keep the text read and written in the cache. A
-    // piece ends before the first character past its end that is copied as
-    // it stands.
-    constexpr std::size_t piece_size = 16384;
-    std::size_t piece_end = std::min(size, at + piece_size);
-    for (;;) {
-        // Most characters are copied as they stand: skipped in one run.
-        while (at < piece_end && plain_classes[static_cast<unsigned char>(text[at])] == plain_class::copied) ++at;
-        if (at >= piece_end) {
-            if (at >= size) break;
-            write_up_to(at);
-            piece_end = std::min(size, at + piece_size);
-            continue;
+    // The text up to `at` is written, and then `replacement` for the text up
+    // to `end`.
+    auto write_instead = [&](std::string_view replacement, std::size_t end) {
+        write_up_to(at);
+        context_.app.write(replacement);
+        unwritten = end;
+        at = end;
+    };
+    // A name from `at` to `end`: false when it is defined (and with its dot
+    // when it is a keyword), so that next() reads it.
+    auto plain_name = [&](std::size_t end, bool dotted) {
+        const std::string_view name = text.substr(at, std::min(end - at, significant_length));
+        if (dotted || look_up_names) {
+            name_.assign(name);
+            if (fold)
+                for (char& n : name_) n = upper(n);
+            if (dotted && is_keyword(name_)) return false;
+            if (look_up_names && context_.symbols.defined(name_)) return false;
         }
+        if (end - at > significant_length) {
+            write_up_to(at + significant_length);
+            unwritten = end;
+        }
+        at = end;
+        return true;
+    };
+    auto name_end = [&](std::size_t from) {
+        while (from < size && name_chars[static_cast<unsigned char>(text[from])]) ++from;
+        return from;
+    };
+    // Pieces of this size keep the text read and written in the cache.
+    constexpr std::size_t piece_size = 16384;
+    while (at < size) {
+        if (at - unwritten >= piece_size) write_up_to(at);
+        // Most characters are copied as they stand: skipped in one run.
+        while (at < size && plain_classes[static_cast<unsigned char>(text[at])] == plain_class::copied) ++at;
+        if (at >= size) break;
         const char c = text[at];
-        const plain_class cls = plain_classes[static_cast<unsigned char>(c)];
-        if (cls == plain_class::stop) break;
         const char following = at + 1 < size ? text[at + 1] : '\0';
-        if (cls == plain_class::line_end) {
-            if (each_line) line_ended(text, at + 1);
-            ++at;
-        } else if (cls == plain_class::digit) {
-            if (c == '0' && (is_digit(following) || following == 'x' || following == 'X')) break;
-            std::size_t end = at + 1;
-            while (end < size && is_digit(text[end])) ++end;
-            if (end - at > 9) break;  // it might not print as written
-            at = end;
-        } else {  // a letter
-            if (following == '#' && radix_prefix(c)) break;
-            std::size_t end = at + 1;
-            while (end < size && name_chars[static_cast<unsigned char>(text[end])]) ++end;
-            if (look_up_names) {
-                name_.assign(text.substr(at, std::min(end - at, significant_length)));
-                if (fold)
-                    for (char& n : name_) n = upper(n);
-                if (context_.symbols.defined(name_)) break;
-            }
-            if (end - at > significant_length) {
-                write_up_to(at + significant_length);
+        switch (plain_classes[static_cast<unsigned char>(c)]) {
+            case plain_class::copied: break;
+            case plain_class::stop: write_up_to(at); return;
+            case plain_class::line_end:
+                if (each_line) line_ended(text, at + 1);
+                ++at;
+                break;
+            case plain_class::comment: {
+                // To the line end, or on a last line without one to the end
+                // of the input, written as it stands.
+                const std::size_t line_end = text.find('\n', at);
+                const std::size_t end = line_end == std::string_view::npos ? size : line_end + 1;
+                write_up_to(at);
+                const std::uint64_t lines = context_.app.write_plain(text.substr(at, end - at), false);
+                if (lines > 0) {
+                    if (each_line)
+                        line_ended(text, end);
+                    else
+                        ++context_.inputs.line;
+                }
                 unwritten = end;
+                at = end;
+                break;
             }
-            at = end;
+            case plain_class::percent:
+                if (is_digit(following)) {  // a placeholder
+                    write_up_to(at);
+                    return;
+                }
+                ++at;
+                break;
+            case plain_class::dot:
+                if (!is_letter(following)) {
+                    ++at;
+                    break;
+                }
+                if (!plain_name(name_end(at + 1), true)) {
+                    write_up_to(at);
+                    return;
+                }
+                break;
+            case plain_class::digit: {
+                if (c == '0' && (following == 'x' || following == 'X')) {
+                    const digits_read number = read_digits(text, at + 2, 16);
+                    write_instead(printed_number(static_cast<std::int32_t>(number.value), radix::hexadecimal), number.end);
+                    break;
+                }
+                const digits_read number = read_digits(text, at, 10);
+                // Nine digits without a leading zero print as they are written.
+                if (number.end - at > 9 || (c == '0' && is_digit(following)))
+                    write_instead(printed_number(static_cast<std::int32_t>(number.value), radix::decimal), number.end);
+                else
+                    at = number.end;
+                break;
+            }
+            case plain_class::letter:
+                if (following == '#') {
+                    if (const auto prefix = radix_prefix(c)) {
+                        const digits_read number = read_digits(text, at + 2, prefix->base);
+                        write_instead(printed_number(static_cast<std::int32_t>(number.value), prefix->printed), number.end);
+                        break;
+                    }
+                }
+                if (!plain_name(name_end(at + 1), false)) {
+                    write_up_to(at);
+                    return;
+                }
+                break;
         }
     }
     write_up_to(at);
@@ -231,20 +320,14 @@ token scanner::next(bool write_plain) {
         };
         // A number written back at the top level: its printed form.
         auto plain_number = [&](std::size_t digits_start, unsigned base, radix printed) {
-            std::uint32_t value = 0;
-            std::size_t end = digits_start;
-            for (int digit; end < text.size() && (digit = digit_value(text[end], base)) >= 0; ++end)
-                value = value * base + static_cast<std::uint32_t>(digit);
-            context_.app.write(printed_number(static_cast<std::int32_t>(value), printed));
-            at = end;
+            const digits_read number = read_digits(text, digits_start, base);
+            context_.app.write(printed_number(static_cast<std::int32_t>(number.value), printed));
+            at = number.end;
         };
         auto number = [&](std::size_t digits_start, unsigned base, radix printed) {
-            std::uint32_t value = 0;
-            std::size_t end = digits_start;
-            for (int digit; end < text.size() && (digit = digit_value(text[end], base)) >= 0; ++end)
-                value = value * base + static_cast<std::uint32_t>(digit);
-            token t = take(token_kind::number, end - at);
-            t.value = static_cast<std::int32_t>(value);
+            const digits_read number = read_digits(text, digits_start, base);
+            token t = take(token_kind::number, number.end - at);
+            t.value = static_cast<std::int32_t>(number.value);
             t.base = printed;
             return t;
         };

@@ -9,7 +9,9 @@ namespace kmac {
 
 // The bytes of one input file, read whole. A large file is read into a
 // private mapping of its own that asks for huge pages: filling fresh memory
-// otherwise costs a page fault for every 4 KiB, more than the reading.
+// otherwise costs a page fault for every 4 KiB, more than the reading. The
+// byte after the text is always NUL, so a scan can stop on it without
+// looking at the size.
 class input_text {
 public:
     input_text() = default;

@@ -81,14 +81,17 @@ std::optional<prefixed_radix> radix_prefix(char c) {
 // What the plain stretch does at a character: copies it, counts a line,
 // reads a number, a name or a comment, looks at what follows, or stops for
 // the scanner proper.
-enum class plain_class : unsigned char { copied, line_end, digit, letter, comment, dot, percent, stop };
+enum class plain_class : unsigned char { copied, nul, line_end, digit, letter, comment, dot, percent, stop };
 
-constexpr std::array<plain_class, 256> plain_classes = [] {
+// With counting_each_line, a line end has a class of its own; otherwise it
+// is copied like a blank and the lines are counted as the text is written.
+constexpr std::array<plain_class, 256> plain_class_table(bool counting_each_line) {
     std::array<plain_class, 256> table{};
     for (int c = 0; c < 256; ++c) {
         const auto ch = static_cast<char>(c);
         plain_class cls = plain_class::copied;
-        if (ch == '\n') cls = plain_class::line_end;
+        if (ch == '\0') cls = plain_class::nul;
+        else if (ch == '\n') cls = counting_each_line ? plain_class::line_end : plain_class::copied;
         else if (ch >= '0' && ch <= '9') cls = plain_class::digit;
         else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) cls = plain_class::letter;
         else if (ch == '!') cls = plain_class::comment;
@@ -98,7 +101,10 @@ constexpr std::array<plain_class, 256> plain_classes = [] {
         table[static_cast<std::size_t>(c)] = cls;
     }
     return table;
-}();
+}
+
+constexpr std::array<plain_class, 256> plain_classes = plain_class_table(false);
+constexpr std::array<plain_class, 256> plain_classes_each_line = plain_class_table(true);
 
 constexpr std::array<bool, 256> name_chars = [] {
     std::array<bool, 256> table{};
@@ -215,21 +221,46 @@ void scanner::copy_plain_stretch() {
         at = end;
         return true;
     };
+    // The scans below stop on the NUL byte after the text without looking at
+    // its size.
+    const char* const bytes = text.data();
     auto name_end = [&](std::size_t from) {
-        while (from < size && name_chars[static_cast<unsigned char>(text[from])]) ++from;
+        while (name_chars[static_cast<unsigned char>(bytes[from])]) ++from;
         return from;
     };
     // Pieces of this size keep the text read and written in the cache.
     constexpr std::size_t piece_size = 16384;
+    const std::array<plain_class, 256>& classes = each_line ? plain_classes_each_line : plain_classes;
     while (at < size) {
         if (at - unwritten >= piece_size) write_up_to(at);
-        // Most characters are copied as they stand: skipped in one run.
-        while (at < size && plain_classes[static_cast<unsigned char>(text[at])] == plain_class::copied) ++at;
-        if (at >= size) break;
-        const char c = text[at];
-        const char following = at + 1 < size ? text[at + 1] : '\0';
-        switch (plain_classes[static_cast<unsigned char>(c)]) {
+        // Most of the text is blanks, punctuation and short names that are
+        // copied as they stand, skipped in a loop of their own.
+        const std::size_t piece_end = unwritten + piece_size;
+        for (;;) {
+            while (classes[static_cast<unsigned char>(bytes[at])] == plain_class::copied) ++at;
+            if (at >= piece_end) break;
+            const plain_class cls = classes[static_cast<unsigned char>(bytes[at])];
+            if (cls == plain_class::letter && !look_up_names && bytes[at + 1] != '#') {
+                const std::size_t end = name_end(at + 1);
+                if (end - at > significant_length) break;
+                at = end;
+            } else if (cls == plain_class::digit &&
+                       (bytes[at] != '0' || (!is_digit(bytes[at + 1]) && bytes[at + 1] != 'x' && bytes[at + 1] != 'X'))) {
+                std::size_t end = at + 1;
+                while (is_digit(bytes[end])) ++end;
+                if (end - at > 9) break;
+                at = end;
+            } else {
+                break;
+            }
+        }
+        const char c = bytes[at];
+        const char following = bytes[at + 1 < size ? at + 1 : size];
+        switch (classes[static_cast<unsigned char>(c)]) {
             case plain_class::copied: break;
+            case plain_class::nul:
+                if (at < size) ++at;  // a NUL byte of the text
+                break;
             case plain_class::stop: write_up_to(at); return;
             case plain_class::line_end:
                 if (each_line) line_ended(text, at + 1);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,15 +39,6 @@ constexpr std::uint64_t between(std::uint64_t w, unsigned char low, unsigned cha
 
 // How many bytes a mask marks, summed by the multiplication into the top byte.
 constexpr unsigned marked(std::uint64_t mask) { return static_cast<unsigned>(((mask >> 7) * each) >> 56); }
-
-// The marked bytes at the start (the low end, the first in memory on this
-// little-endian reading) and at the end of the word.
-constexpr unsigned marked_at_start(std::uint64_t mask) {
-    return static_cast<unsigned>(std::countr_zero(~mask & top_bits)) >> 3;
-}
-constexpr unsigned marked_at_end(std::uint64_t mask) {
-    return static_cast<unsigned>(std::countl_zero(~mask & top_bits)) >> 3;
-}
 
 }  // namespace word
 

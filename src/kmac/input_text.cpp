@@ -72,7 +72,10 @@ std::optional<input_text> read_file(const std::string& name) {
             const auto start = reinterpret_cast<std::uintptr_t>(mapping);
             char* text = static_cast<char*>(mapping) + ((huge_page - start % huge_page) % huge_page);
 #ifdef MADV_HUGEPAGE
-            madvise(text, room, MADV_HUGEPAGE);  // a request; without it the text is read all the same
+            // Just the whole huge pages: a huge page is cleared whole when it
+            // is first touched, and the text may fill little of the last.
+            // This is a request; without it the text is read all the same.
+            if (room >= huge_page) madvise(text, room / huge_page * huge_page, MADV_HUGEPAGE);
 #endif
             const std::size_t got = std::fread(text, 1, room, file.get());
             if (std::ferror(file.get())) return std::nullopt;

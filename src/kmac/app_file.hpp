@@ -44,8 +44,6 @@ public:
         if (!file_ || text.empty()) return;
         std::memcpy(append(text.size(), count_line_ends(text)), text.data(), text.size());
     }
-    // The text with its small letters in capitals.
-    void write_capitals(std::string_view text) { write_plain(text, true); }
     void put(char c) { write(std::string_view(&c, 1)); }
     // Writes the text, with its small letters in capitals when `capitals`,
     // and gives the number of line ends in it (also when nothing is

@@ -48,7 +48,7 @@ int run_phases(macro_context& context, const std::vector<std::string>& args) {
 
     std::string input = input_file_name(line.file);
     std::string output = output_file_name(line.file);
-    std::optional<std::string> text = read_file(input);
+    std::optional<input_text> text = read_file(input);
     if (!text) {
         report(context, msg::cannot_read_input, input.c_str());
         report(context, msg::error_in_app);
@@ -72,7 +72,7 @@ int run_phases(macro_context& context, const std::vector<std::string>& args) {
     context.output_name = output;
     if (context.style == vsx::diagnostics_style::gnu) {
         context.origins = origin_map(line.source.value_or(input));
-        context.origins.line_start(*text, 0, 1);
+        context.origins.line_start(text->view(), 0, 1);
     }
     context.inputs.push_main(input, std::move(*text));
 
@@ -112,6 +112,7 @@ int run(std::vector<std::string> args) {
     } catch (const vsx::program_exit& exit) {
         return exit.status;
     } catch (const std::bad_alloc&) {
+        context.app.discard();  // no write is tried after this
         try {
             report(context, msg::out_of_memory);
         } catch (const std::bad_alloc&) {

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "kmac/app_file.hpp"
+#include "kmac/input_text.hpp"
 
 namespace kmac {
 
 // One open input: the whole text of the file and the reading position.
 struct input_file {
     std::string name;
-    std::string text;
+    input_text text;
     std::size_t position = 0;
     int saved_line = 0;  // the including file's line counter
 };
@@ -23,10 +24,10 @@ class input_stack {
 public:
     static constexpr int deepest = 10;
 
-    void push_main(std::string name, std::string text);
+    void push_main(std::string name, input_text text);
     // Opens an included file under the next depth and writes its start
     // marker.
-    void push_include(std::string name, std::string text, app_file& app);
+    void push_include(std::string name, input_text text, app_file& app);
     // Ends the innermost included file and writes its end marker.
     void pop_include(app_file& app);
 
@@ -41,11 +42,5 @@ public:
 private:
     std::vector<input_file> files_;
 };
-
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> read_file(const std::string& name);
-
-// Whether the file can be opened for reading.
-bool can_open(const std::string& name);
 
 }  // namespace kmac

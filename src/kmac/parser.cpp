@@ -413,8 +413,10 @@ private:
             return;
         }
         std::string file_name = string_contents(name);
-        std::optional<std::string> text;
+        std::optional<input_text> text;
         bool opened = false;
+        // A failed write shows before kmac waits on an included file.
+        context_.app.settle();
         if (context_.inputs.full()) {
             // Past the deepest level the file is opened but not read.
             opened = can_open(file_name);

@@ -9,6 +9,8 @@
 namespace kmac {
 
 void report(macro_context& context, msg id, ...) {
+    // A failed write of the text before the message shows instead of it.
+    context.app.settle();
     severity kind = default_severity(id);
     bool located = kind == severity::syntax_error || kind == severity::error;
     std::string line;

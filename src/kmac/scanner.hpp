@@ -3,6 +3,9 @@
 #include "kmac/context.hpp"
 #include "kmac/token.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace kmac {
 
 // Reads the input stack as tokens. Blanks, tabs, line ends and comments are
@@ -22,7 +25,7 @@ private:
     void copy_plain_stretch();
     // Counts the line end just before text[end] (and, for GNU-style
     // messages, where the next line of the main input starts).
-    void line_ended(const std::string& text, std::size_t end);
+    void line_ended(std::string_view text, std::size_t end);
     void copy(std::size_t start, std::size_t end);
 
     macro_context& context_;

@@ -4,8 +4,12 @@
 #include <fstream>
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kcore/report.hpp"
 #include "kcore/messages.hpp"
@@ -49,6 +53,54 @@ std::optional<std::string> read_whole_file(const std::string& name) {
     return text;
 }
 
+source_text::source_text(source_text&& other) noexcept
+    : copy_(std::move(other.copy_)),
+      mapping_(std::exchange(other.mapping_, nullptr)),
+      mapped_size_(std::exchange(other.mapped_size_, 0)) {}
+
+source_text& source_text::operator=(source_text&& other) noexcept {
+    if (this != &other) {
+        unmap();
+        copy_ = std::move(other.copy_);
+        mapping_ = std::exchange(other.mapping_, nullptr);
+        mapped_size_ = std::exchange(other.mapped_size_, 0);
+    }
+    return *this;
+}
+
+source_text::~source_text() { unmap(); }
+
+void source_text::unmap() {
+    if (mapping_) munmap(mapping_, mapped_size_);
+    mapping_ = nullptr;
+    mapped_size_ = 0;
+}
+
+std::optional<source_text> source_text::open(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        void* mapping = MAP_FAILED;
+        std::size_t size = 0;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            size = static_cast<std::size_t>(info.st_size);
+            // MAP_POPULATE maps every page now, in one call, instead of one
+            // fault per page as the scanner walks the text.
+            mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        }
+        ::close(fd);
+        if (mapping != MAP_FAILED) {
+            source_text mapped;
+            mapped.mapping_ = mapping;
+            mapped.mapped_size_ = size;
+            return mapped;
+        }
+    }
+    // Not a regular file, empty, or not mappable: read as a stream.
+    if (std::optional<std::string> text = read_whole_file(name)) return source_text(std::move(*text));
+    return std::nullopt;
+}
+
 file_set make_file_set(assembler_context& ctx) {
     const std::string& s = ctx.opts.source;
     file_set files;
@@ -73,9 +125,9 @@ file_set make_file_set(assembler_context& ctx) {
     return files;
 }
 
-std::string read_main_input(assembler_context& ctx, const file_set& files) {
-    if (std::optional<std::string> text = read_whole_file(files.expanded)) return std::move(*text);
-    if (std::optional<std::string> text = read_whole_file(files.source)) return std::move(*text);
+source_text read_main_input(assembler_context& ctx, const file_set& files) {
+    if (std::optional<source_text> text = source_text::open(files.expanded)) return std::move(*text);
+    if (std::optional<source_text> text = source_text::open(files.source)) return std::move(*text);
     cannot_open(ctx, msg::cannot_read, files.source);
 }
 

@@ -161,7 +161,10 @@ void output_files::create(assembler_context& ctx, const file_set& files) {
             throw vsx::program_exit{fatal_status};
         }
     }
-    ctx.writer.attach(files_[0].file->stream(), files_[1].file->stream(), files_[2].file->stream());
+    // The object writer hands over whole pieces: a stream buffer would only
+    // split each piece into two writes.
+    for (std::size_t i = 0; i < 3; ++i) std::setvbuf(files_[i].file->stream(), nullptr, _IONBF, 0);
+    ctx.writer.attach(files_[0].file.get(), files_[1].file.get(), files_[2].file.get());
     if (ctx.opts.listing) ctx.listing = files_[3].file->stream();
 }
 

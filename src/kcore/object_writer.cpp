@@ -1,10 +1,43 @@
 #include "kcore/object_writer.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace kcore {
 
 namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
+
+// Every byte as its two hexadecimal digits: a field is written two digits
+// at a time.
+constexpr std::array<std::array<char, 2>, 256> hex_pairs = [] {
+    std::array<std::array<char, 2>, 256> table{};
+    for (std::size_t b = 0; b < 256; ++b) table[b] = {hex_digits[b >> 4], hex_digits[b & 0xFu]};
+    return table;
+}();
+
+// The low digits * 4 bits of value in upper-case hexadecimal at at; gives
+// the end.
+template <std::size_t digits>
+char* hex_at(char* at, std::uint32_t value) {
+    static_assert(digits % 2 == 0 && digits <= 8);
+    for (std::size_t pair = 0; pair < digits / 2; ++pair)
+        std::memcpy(at + 2 * pair, hex_pairs[(value >> (4 * (digits - 2 - 2 * pair))) & 0xFFu].data(), 2);
+    return at + digits;
+}
+
+// A text known when compiling, copied without a call.
+template <std::size_t n>
+char* literal_at(char* at, const char (&text)[n]) {
+    std::memcpy(at, text, n - 1);
+    return at + n - 1;
+}
+
+char* text_at(char* at, std::string_view text) {
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
 
 std::uint32_t bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
@@ -19,19 +52,32 @@ void append_hex(std::string& out, std::uint32_t value, int digits) {
 
 void record_buffer::put_hex(std::uint32_t value, std::size_t digits) {
     char* at = claim(digits);
-    for (std::size_t i = digits; i-- > 0; value >>= 4) at[i] = hex_digits[value & 0xFu];
+    switch (digits) {
+    case 2: hex_at<2>(at, value); return;
+    case 4: hex_at<4>(at, value); return;
+    case 6: hex_at<6>(at, value); return;
+    default:
+        for (std::size_t i = digits; i-- > 0; value >>= 4) at[i] = hex_digits[value & 0xFu];
+    }
 }
 
 void record_buffer::make_room(std::size_t n) {
     write_out();
-    // The first piece sizes the buffer; a piece longer than that (a long
-    // string of an initialization) widens it.
-    if (buffer_.size() < piece_size) buffer_.resize(piece_size);
-    if (buffer_.size() < n) buffer_.resize(n);
+    // The buffer grows to its full piece size in steps, so that a small
+    // module touches few pages; a piece longer than that (a long string of
+    // an initialization) widens it.
+    constexpr std::size_t first_size = std::size_t{1} << 14;
+    std::size_t wanted = size_ == 0 ? first_size : std::min(size_ * 2, piece_size);
+    if (wanted < n) wanted = n;
+    if (size_ < wanted) {
+        // Nothing to keep: the text went out above.
+        buffer_ = std::make_unique_for_overwrite<char[]>(wanted);
+        size_ = wanted;
+    }
 }
 
 void record_buffer::write_out() {
-    if (file_ && used_ > 0) file_->write(std::string_view(buffer_.data(), used_));
+    if (file_ && used_ > 0) file_->write(std::string_view(buffer_.get(), used_));
     used_ = 0;
 }
 
@@ -92,13 +138,11 @@ void object_writer::module_headers(const module_header& header) {
 void object_writer::label(std::string_view name, std::int32_t address) {
     // "$d.l<name> ,o<hex4> \n", its length known before it is written.
     char* at = obj_.claim(name.size() + 13);
-    std::memcpy(at, "$d.l", 4);
-    std::memcpy(at + 4, name.data(), name.size());
-    at += 4 + name.size();
-    std::memcpy(at, " ,o", 3);
-    std::uint32_t value = bits(address);
-    for (std::size_t i = 4; i-- > 0; value >>= 4) at[3 + i] = hex_digits[value & 0xFu];
-    std::memcpy(at + 7, " \n", 2);
+    at = literal_at(at, "$d.l");
+    at = text_at(at, name);
+    at = literal_at(at, " ,o");
+    at = hex_at<4>(at, bits(address));
+    literal_at(at, " \n");
 }
 
 void object_writer::variables_begin(const variables_header& header) {
@@ -164,32 +208,27 @@ void object_writer::instruction(std::uint32_t word, const code_reference& refere
     // One record per instruction word: its length is known before it is
     // written, so it is claimed once and filled in place.
     const bool named = !reference.name.empty();
-    const std::string_view tail = reference.b_reference ? " ,b \n" : " \n";
     const std::size_t length = 8 + (named ? 8 + reference.name.size() : 0) + (reference.page ? 7 : 0) +
-                               (reference.offset != 0 ? 7 : 0) + (reference.length ? 5 : 0) + tail.size();
+                               (reference.offset != 0 ? 7 : 0) + (reference.length ? 5 : 0) +
+                               (reference.b_reference ? 5 : 2);
     char* at = cde_.claim(length);
-    auto put = [&](std::string_view text) {
-        std::memcpy(at, text.data(), text.size());
-        at += text.size();
-    };
-    auto put_hex = [&](std::uint32_t value, std::size_t digits) {
-        for (std::size_t i = digits; i-- > 0; value >>= 4) at[i] = hex_digits[value & 0xFu];
-        at += digits;
-    };
-    put("$c");
-    put_hex(word, 6);
+    at = literal_at(at, "$c");
+    at = hex_at<6>(at, word);
     if (named) {
-        put(" .u");
-        put(reference.name);
-        put(" ,f04");
+        at = literal_at(at, " .u");
+        at = text_at(at, reference.name);
+        at = literal_at(at, " ,f04");
     }
-    if (reference.page) put(" ,s0000");
+    if (reference.page) at = literal_at(at, " ,s0000");
     if (reference.offset != 0) {
-        put(" ,o");
-        put_hex(bits(reference.offset), 4);
+        at = literal_at(at, " ,o");
+        at = hex_at<4>(at, bits(reference.offset));
     }
-    if (reference.length) put(" ,l \n");
-    put(tail);
+    if (reference.length) at = literal_at(at, " ,l \n");
+    if (reference.b_reference)
+        literal_at(at, " ,b \n");
+    else
+        literal_at(at, " \n");
 }
 
 void object_writer::init_begin(init_kind kind, std::string_view name, std::int32_t start_index) {
@@ -201,10 +240,8 @@ void object_writer::init_begin(init_kind kind, std::string_view name, std::int32
 
 void object_writer::init_constant(std::int32_t value) {
     // "<hex6> ".
-    char* at = int_.claim(7);
-    std::uint32_t v = bits(value);
-    for (std::size_t i = 6; i-- > 0; v >>= 4) at[i] = hex_digits[v & 0xFu];
-    at[6] = ' ';
+    char* at = hex_at<6>(int_.claim(7), bits(value));
+    *at = ' ';
 }
 
 void object_writer::init_reference(init_reference_kind kind, std::string_view name, std::int32_t offset) {

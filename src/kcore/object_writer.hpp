@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,8 @@ public:
 
     // Room for n more characters; returns where they go.
     char* claim(std::size_t n) {
-        if (n > buffer_.size() - used_) make_room(n);
-        char* at = buffer_.data() + used_;
+        if (n > size_ - used_) make_room(n);
+        char* at = buffer_.get() + used_;
         used_ += n;
         return at;
     }
@@ -80,7 +81,8 @@ public:
 
 private:
     vsx::output_file* file_ = nullptr;
-    std::string buffer_;    // its whole size is usable; used_ says how much holds text
+    std::unique_ptr<char[]> buffer_;  // not cleared: only the first used_ characters are read
+    std::size_t size_ = 0;
     std::size_t used_ = 0;
 
     void make_room(std::size_t n);

@@ -1,6 +1,7 @@
 // Data moves, immediate loads, memory and I/O accesses, and the multifunction
 // combinations of one computation with one or two transfers.
 
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -181,15 +182,28 @@ std::uint32_t shift_transfer_word(const shifter_fields& f, const checked_transfe
 }
 
 // The parts of a multifunction statement, each checked as it was written.
+// A word holds at most two transfers and one move, so only those are kept;
+// the counts cover every part, and a statement with more is refused by its
+// counts alone.
 struct parsed_parts {
     std::optional<computation_fields> compute;
     std::optional<shifter_fields> shift;
     std::size_t computation_part = 0;
-    std::vector<checked_transfer> transfers;
-    std::vector<checked_move> moves;
+    std::array<checked_transfer, 2> transfers{};  // the first ones, in written order
+    std::size_t transfer_parts = 0;               // DM and PM transfers written
+    checked_move move{};                          // the first one
+    std::size_t move_parts = 0;                   // register moves written
 
     bool has_computation() const { return compute || shift; }
-    std::size_t transfer_count() const { return transfers.size() + moves.size(); }
+    std::size_t transfer_count() const { return transfer_parts + move_parts; }
+    void add(const checked_transfer& t) {
+        if (transfer_parts < transfers.size()) transfers[transfer_parts] = t;
+        ++transfer_parts;
+    }
+    void add(const checked_move& m) {
+        if (move_parts == 0) move = m;
+        ++move_parts;
+    }
 };
 
 struct part_checker {
@@ -215,7 +229,7 @@ struct part_checker {
         auto checked = check_transfer(t, report);
         if (!checked) return false;
         checked->part = index;
-        parts.transfers.push_back(*checked);
+        parts.add(*checked);
         return true;
     }
     bool operator()(const register_move& move) const {
@@ -223,7 +237,7 @@ struct part_checker {
             return report.reject(msg::illegal_multifunction, operand_slot::destination);
         if (!is_data_register(move.source))
             return report.reject(msg::illegal_multifunction, operand_slot::source);
-        parts.moves.push_back({move, index});
+        parts.add(checked_move{move, index});
         return true;
     }
 };
@@ -304,7 +318,7 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
     const std::size_t last = statement.parts.size() - 1;
 
     // The transfer alone.
-    if (!parts.has_computation() && parts.transfers.size() == 1 && parts.moves.empty()) {
+    if (!parts.has_computation() && parts.transfer_parts == 1 && parts.move_parts == 0) {
         encoded_instruction alone;
         alone.word = compute_transfer_word({}, parts.transfers[0]);
         return alone;
@@ -318,7 +332,7 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
     }
 
     // Two transfers: the dual read, or a read of the same memory twice.
-    if (parts.transfers.size() == 2 && parts.moves.empty()) {
+    if (parts.transfer_parts == 2 && parts.move_parts == 0) {
         const checked_transfer& first = parts.transfers[0];
         const checked_transfer& second = parts.transfers[1];
         report.set_part(second.part);
@@ -337,10 +351,10 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
         return refuse(report, msg::illegal_multifunction);
 
     encoded_instruction out;
-    const std::size_t transfer_part = parts.moves.empty() ? parts.transfers[0].part : parts.moves[0].part;
+    const std::size_t transfer_part = parts.move_parts == 0 ? parts.transfers[0].part : parts.move.part;
     out.transfer_first = transfer_part < parts.computation_part;
-    if (!parts.moves.empty()) {
-        const register_move& move = parts.moves[0].move;
+    if (parts.move_parts != 0) {
+        const register_move& move = parts.move.move;
         const unsigned dst = register_number(move.destination);
         const unsigned src = register_number(move.source);
         if (parts.compute) {

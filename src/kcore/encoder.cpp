@@ -25,12 +25,6 @@ bool statement_report::reject(msg message, operand_slot slot) {
     return false;
 }
 
-encode_result statement_report::finish(const encoded_instruction& instruction) {
-    // A rejected statement emits nothing; its word is left empty.
-    result_.instruction = failed() ? encoded_instruction{} : instruction;
-    return result_;
-}
-
 std::optional<unsigned> condition_field(const std::optional<dsp_condition>& when, statement_report& report) {
     if (!when) return cond_true;
     const std::optional<unsigned> code = cond_code(*when);
@@ -56,11 +50,16 @@ bool take_address(const value_operand& operand, encoded_instruction& out, statem
 }  // namespace encoder_parts
 
 encode_result encode(const decoded_instruction& instruction, const processor_class& processor) {
-    encoder_parts::statement_report report(processor);
+    // The result is built where the caller keeps it; the report writes its
+    // messages into it.
+    encode_result result;
+    encoder_parts::statement_report report(processor, result);
     const encoded_instruction out = std::visit(
         [&report](const auto& statement) { return encoder_parts::encode_statement(statement, report); },
         instruction);
-    return report.finish(out);
+    // A rejected statement emits nothing; its word is left empty.
+    if (!result.error) result.instruction = out;
+    return result;
 }
 
 std::uint32_t emitted_word(const encoded_instruction& instruction) {

@@ -13,11 +13,12 @@ namespace kcore {
 
 namespace encoder_parts {
 
-// Collects the messages of one statement: warnings until the first error,
-// nothing after it.
+// Collects the messages of one statement into its result: warnings until
+// the first error, nothing after it.
 class statement_report {
 public:
-    explicit statement_report(const processor_class& processor) : processor_(processor) {}
+    statement_report(const processor_class& processor, encode_result& result)
+        : processor_(processor), result_(result) {}
 
     void warn(msg message);
     void warn_unless_5601();  // warning 108
@@ -28,11 +29,9 @@ public:
     bool failed() const { return result_.error.has_value(); }
     void set_part(std::size_t part) { part_ = part; }
 
-    encode_result finish(const encoded_instruction& instruction);
-
 private:
-    processor_class processor_;
-    encode_result result_;
+    const processor_class& processor_;
+    encode_result& result_;
     std::size_t part_ = 0;
 };
 

@@ -134,7 +134,7 @@ source_text read_main_input(assembler_context& ctx, const file_set& files) {
 void check_listing_sources(assembler_context& ctx, const file_set& files) {
     if (!ctx.opts.listing) return;
     for (const std::string* name : {&files.expanded, &files.source})
-        if (!read_whole_file(*name)) cannot_open(ctx, msg::cannot_read, *name);
+        if (!source_text::open(*name)) cannot_open(ctx, msg::cannot_read, *name);
 }
 
 void output_files::create(assembler_context& ctx, const file_set& files) {
@@ -165,7 +165,14 @@ void output_files::create(assembler_context& ctx, const file_set& files) {
     // split each piece into two writes.
     for (std::size_t i = 0; i < 3; ++i) std::setvbuf(files_[i].file->stream(), nullptr, _IONBF, 0);
     ctx.writer.attach(files_[0].file.get(), files_[1].file.get(), files_[2].file.get());
-    if (ctx.opts.listing) ctx.listing = files_[3].file->stream();
+    if (ctx.opts.listing) {
+        // The listing is written a line at a time: a large buffer makes few
+        // writes of it.
+        constexpr std::size_t listing_buffer_size = std::size_t{1} << 16;
+        listing_buffer_ = std::make_unique_for_overwrite<char[]>(listing_buffer_size);
+        std::setvbuf(files_[3].file->stream(), listing_buffer_.get(), _IOFBF, listing_buffer_size);
+        ctx.listing = files_[3].file->stream();
+    }
 }
 
 void output_files::write_failed(const vsx::output_error& failure) {

@@ -90,6 +90,7 @@ private:
         std::unique_ptr<vsx::output_file> file;
         bool is_object;
     };
+    std::unique_ptr<char[]> listing_buffer_;  // the listing stream's; it outlives the stream
     std::vector<open_file> files_;
     assembler_context* ctx_ = nullptr;
     void write_failed(const vsx::output_error& failure);

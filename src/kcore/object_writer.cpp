@@ -1,6 +1,5 @@
 #include "kcore/object_writer.hpp"
 
-#include <algorithm>
 #include <array>
 
 namespace kcore {
@@ -63,11 +62,11 @@ void record_buffer::put_hex(std::uint32_t value, std::size_t digits) {
 
 void record_buffer::make_room(std::size_t n) {
     write_out();
-    // The buffer grows to its full piece size in steps, so that a small
-    // module touches few pages; a piece longer than that (a long string of
-    // an initialization) widens it.
+    // A small first buffer, so that a small module touches few pages; once
+    // that is full, one of the full piece size. A piece longer than that (a
+    // long string of an initialization) widens it.
     constexpr std::size_t first_size = std::size_t{1} << 14;
-    std::size_t wanted = size_ == 0 ? first_size : std::min(size_ * 2, piece_size);
+    std::size_t wanted = size_ == 0 ? first_size : piece_size;
     if (wanted < n) wanted = n;
     if (size_ < wanted) {
         // Nothing to keep: the text went out above.

@@ -5,7 +5,7 @@ namespace kcore {
 namespace encoder_parts {
 
 void statement_report::warn(msg message) {
-    if (!failed()) result_.warnings.push_back(message);
+    if (!failed()) warnings_.push_back(message);
 }
 
 void statement_report::warn_unless_5601() {
@@ -21,7 +21,7 @@ void statement_report::warn_unless_5611() {
 }
 
 bool statement_report::reject(msg message, operand_slot slot) {
-    if (!failed()) result_.error = rejection{message, slot, part_};
+    if (!failed()) error_ = rejection{message, slot, part_};
     return false;
 }
 
@@ -50,15 +50,16 @@ bool take_address(const value_operand& operand, encoded_instruction& out, statem
 }  // namespace encoder_parts
 
 encode_result encode(const decoded_instruction& instruction, const processor_class& processor) {
-    // The result is built where the caller keeps it; the report writes its
-    // messages into it.
-    encode_result result;
-    encoder_parts::statement_report report(processor, result);
-    const encoded_instruction out = std::visit(
-        [&report](const auto& statement) { return encoder_parts::encode_statement(statement, report); },
-        instruction);
+    encoder_parts::statement_report report(processor);
+    // The word is built in the result itself, not copied there: the members
+    // are initialized in order, so the report is complete before its
+    // messages are taken.
+    encode_result result{
+        std::visit([&report](const auto& statement) { return encoder_parts::encode_statement(statement, report); },
+                   instruction),
+        report.take_warnings(), report.error()};
     // A rejected statement emits nothing; its word is left empty.
-    if (!result.error) result.instruction = out;
+    if (result.error) result.instruction = encoded_instruction{};
     return result;
 }
 

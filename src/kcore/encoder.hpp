@@ -41,7 +41,7 @@ struct encoded_instruction {
     std::optional<operand_reference> reference;
     bool none_form = false;      // NONE destination: its bits are set when emitted
     bool constant_form = false;  // a constant operand, a bit operation or a square
-    unsigned check_class = 0;    // 1 to 6 for the checked multifunction words, else 0
+    std::uint8_t check_class = 0;  // 1 to 6 for the checked multifunction words, else 0
     bool transfer_first = false; // the transfer was written before the computation
 };
 

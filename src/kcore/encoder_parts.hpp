@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "kcore/encoder.hpp"
 #include "kcore/field_range.hpp"
@@ -13,12 +15,11 @@ namespace kcore {
 
 namespace encoder_parts {
 
-// Collects the messages of one statement into its result: warnings until
-// the first error, nothing after it.
+// Collects the messages of one statement: warnings until the first error,
+// nothing after it.
 class statement_report {
 public:
-    statement_report(const processor_class& processor, encode_result& result)
-        : processor_(processor), result_(result) {}
+    explicit statement_report(const processor_class& processor) : processor_(processor) {}
 
     void warn(msg message);
     void warn_unless_5601();  // warning 108
@@ -26,12 +27,17 @@ public:
     void warn_if_cut();       // the truncation warning, when asked for
     // Records the error (the first one only) and returns false.
     bool reject(msg message, operand_slot slot = operand_slot::statement);
-    bool failed() const { return result_.error.has_value(); }
+    bool failed() const { return error_.has_value(); }
     void set_part(std::size_t part) { part_ = part; }
+
+    // The messages, handed over once the statement is encoded.
+    std::vector<msg> take_warnings() { return std::move(warnings_); }
+    const std::optional<rejection>& error() const { return error_; }
 
 private:
     const processor_class& processor_;
-    encode_result& result_;
+    std::vector<msg> warnings_;
+    std::optional<rejection> error_;
     std::size_t part_ = 0;
 };
 

@@ -25,13 +25,6 @@ bool statement_report::reject(msg message, operand_slot slot) {
     return false;
 }
 
-std::optional<unsigned> condition_field(const std::optional<dsp_condition>& when, statement_report& report) {
-    if (!when) return cond_true;
-    const std::optional<unsigned> code = cond_code(*when);
-    if (!code) report.reject(msg::expecting_condition, operand_slot::condition);
-    return code;
-}
-
 bool take_address(const value_operand& operand, encoded_instruction& out, statement_report& report) {
     if (operand.reference) {
         out.reference = operand.reference;
@@ -50,16 +43,16 @@ bool take_address(const value_operand& operand, encoded_instruction& out, statem
 }  // namespace encoder_parts
 
 encode_result encode(const decoded_instruction& instruction, const processor_class& processor) {
+    // The word is built in the result itself, not copied there.
+    encode_result result;
     encoder_parts::statement_report report(processor);
-    // The word is built in the result itself, not copied there: the members
-    // are initialized in order, so the report is complete before its
-    // messages are taken.
-    encode_result result{
-        std::visit([&report](const auto& statement) { return encoder_parts::encode_statement(statement, report); },
-                   instruction),
-        report.take_warnings(), report.error()};
-    // A rejected statement emits nothing; its word is left empty.
-    if (result.error) result.instruction = encoded_instruction{};
+    const bool encoded = std::visit(
+        [&](const auto& statement) { return encoder_parts::encode_statement(statement, result.instruction, report); },
+        instruction);
+    result.warnings = report.take_warnings();
+    result.error = report.error();
+    // A refused statement emits nothing; its word is left empty.
+    if (!encoded || result.error) result.instruction = encoded_instruction{};
     return result;
 }
 

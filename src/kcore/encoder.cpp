@@ -56,11 +56,4 @@ encode_result encode(const decoded_instruction& instruction, const processor_cla
     return result;
 }
 
-std::uint32_t emitted_word(const encoded_instruction& instruction) {
-    std::uint32_t word = instruction.word;
-    if (instruction.none_form) word = (word & ~0xFFu) | none_form_low_byte | none_form_bit;
-    if (instruction.address_field != 0) word |= instruction.address_field << 4;
-    return word & 0xFFFFFFu;
-}
-
 }  // namespace kcore

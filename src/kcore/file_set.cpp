@@ -109,13 +109,16 @@ file_set make_file_set(assembler_context& ctx) {
     files.expanded = base + ".app";
     const std::string& named = ctx.opts.original_source ? *ctx.opts.original_source : s;
     if (ctx.opts.original_source) files.source = named;
-    if (!named.empty() && (named[0] == '/' || named[0] == '\\')) {
-        ctx.full_path = named;
-    } else {
-        std::error_code ec;
-        ctx.full_path = std::filesystem::current_path(ec).string() + "/" + named;
+    // The path and the time only the listing's page headers show.
+    if (ctx.opts.listing) {
+        if (!named.empty() && (named[0] == '/' || named[0] == '\\')) {
+            ctx.full_path = named;
+        } else {
+            std::error_code ec;
+            ctx.full_path = std::filesystem::current_path(ec).string() + "/" + named;
+        }
+        ctx.time_stamp = vsx::stamp_text(vsx::stamp_time());
     }
-    ctx.time_stamp = vsx::stamp_text(vsx::stamp_time());
     std::string out = ctx.opts.output_name.value_or(base);
     files.object = out + ".obj";
     files.code = out + ".cde";

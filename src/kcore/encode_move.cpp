@@ -194,6 +194,10 @@ struct parsed_parts {
     std::array<std::optional<checked_transfer>, 2> transfers;  // the first ones, in written order
     std::optional<checked_move> move;                          // the first one
 
+    // Written out, so that only the counters and the optionals' flags are
+    // set, not the whole of the storage cleared.
+    parsed_parts() {}
+
     bool has_computation() const { return compute || shift; }
     std::size_t transfer_count() const { return transfer_parts + move_parts; }
     // The kept transfer n: there are more than n.

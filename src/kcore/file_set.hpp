@@ -22,10 +22,6 @@ struct file_set {
 
 file_set make_file_set(assembler_context& ctx);
 
-// The whole of a file; nothing when it cannot be opened or read (a
-// directory, say).
-std::optional<std::string> read_whole_file(const std::string& name);
-
 // The text of one input file. A regular file is mapped, not copied: the
 // scanner reads it in place and the pages come from the file cache without
 // being zeroed and filled again. Anything else (a pipe, an empty file) is

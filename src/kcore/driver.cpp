@@ -34,8 +34,8 @@ void print_usage() {
 }
 
 // The single pass over the module.
-void assemble(assembler_context& ctx, std::string input) {
-    scanner source(ctx, std::move(input));
+void assemble(assembler_context& ctx, std::string_view input) {
+    scanner source(ctx, input);
     module_parser parser(ctx, source);
     parser.parse_module();
 }
@@ -78,11 +78,12 @@ int run(std::vector<std::string> args) {
         // ends the run.
         vsx::cleanup_path expanded_on_signal;
         if (ctx.opts.remove_intermediate) expanded_on_signal = vsx::cleanup_path(files.expanded);
-        std::string input = read_main_input(ctx, files);
+        // The text stays until the run ends: tokens are views into it.
+        const source_text input = read_main_input(ctx, files);
         check_listing_sources(ctx, files);
         outputs.create(ctx, files);
         listing_writer listing(ctx, files);
-        assemble(ctx, std::move(input));
+        assemble(ctx, input.text());
         finish_module(ctx);
         if (ctx.opts.remove_intermediate) std::remove(files.expanded.c_str());
         return close_outputs(ctx, outputs);

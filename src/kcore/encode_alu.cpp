@@ -279,8 +279,7 @@ std::optional<shifter_fields> shift_fields(const shift_operation& op, statement_
 
 namespace {
 
-encoded_instruction computation_word(const computation_fields& f, unsigned cond) {
-    encoded_instruction out;
+void computation_word(const computation_fields& f, unsigned cond, encoded_instruction& out) {
     out.none_form = f.none_form;
     out.constant_form = f.constant_form;
     if (f.constant_k) {
@@ -311,7 +310,6 @@ encoded_instruction computation_word(const computation_fields& f, unsigned cond)
                        .set<word_field::cond>(cond)
                        .word();
     }
-    return out;
 }
 
 // The statements that take no IF.
@@ -319,61 +317,62 @@ bool unconditional(const std::optional<dsp_condition>& when, statement_report& r
     return !when || report.reject(msg::illegal_lhs, operand_slot::condition);
 }
 
+// Each operation fills out; false when the statement is refused.
 struct computation_encoder {
     const std::optional<dsp_condition>& when;
+    encoded_instruction& out;
     statement_report& report;
 
     // An ALU, bit or MAC operation: its condition, then its fields.
     template <class Operation>
-    encoded_instruction conditional_computation(
-        const Operation& op,
-        std::optional<computation_fields> (*fields)(const Operation&, statement_report&)) const {
+    bool conditional_computation(const Operation& op,
+                                 std::optional<computation_fields> (*fields)(const Operation&, statement_report&)) const {
         const auto cond = condition_field(when, report);
-        if (!cond) return {};
+        if (!cond) return false;
         const auto f = fields(op, report);
-        return f ? computation_word(*f, *cond) : encoded_instruction{};
+        if (!f) return false;
+        computation_word(*f, *cond, out);
+        return true;
     }
 
-    encoded_instruction operator()(const alu_operation& op) const { return conditional_computation(op, alu_fields); }
-    encoded_instruction operator()(const bit_operation& op) const { return conditional_computation(op, bit_fields); }
-    encoded_instruction operator()(const mac_operation& op) const { return conditional_computation(op, mac_fields); }
-    encoded_instruction operator()(const shift_operation& op) const {
+    bool operator()(const alu_operation& op) const { return conditional_computation(op, alu_fields); }
+    bool operator()(const bit_operation& op) const { return conditional_computation(op, bit_fields); }
+    bool operator()(const mac_operation& op) const { return conditional_computation(op, mac_fields); }
+    bool operator()(const shift_operation& op) const {
         const auto cond = condition_field(when, report);
-        if (!cond) return {};
+        if (!cond) return false;
         const auto f = shift_fields(op, report);
-        if (!f) return {};
-        encoded_instruction out;
+        if (!f) return false;
         out.word = word_of<layouts::shift_conditional>()
                        .set<word_field::sf>(f->sf)
                        .set<word_field::xop>(f->xop)
                        .set<word_field::cond>(*cond)
                        .word();
-        return out;
+        return true;
     }
-    encoded_instruction operator()(const shift_by_immediate& op) const {
-        if (!unconditional(when, report)) return {};
+    bool operator()(const shift_by_immediate& op) const {
+        if (!unconditional(when, report)) return false;
         if (op.kind != shift_kind::lshift && op.kind != shift_kind::ashift) {
             report.reject(msg::illegal_rhs);
-            return {};
+            return false;
         }
         const auto f = shift_fields(shift_operation{op.kind, op.sr_or, op.x, op.half}, report);
-        if (!f) return {};
+        if (!f) return false;
         // The exponent is a signed byte: bits 8 to 15 are a sign extension.
         const std::uint32_t high = (static_cast<std::uint32_t>(op.exponent) >> 8) & 0xFFu;
         if (high != 0 && high != 0xFF) {
             report.reject(msg::illegal_exponent, operand_slot::value);
-            return {};
+            return false;
         }
-        encoded_instruction out;
         out.word = word_of<layouts::shift_immediate>()
                        .set<word_field::sf>(f->sf)
                        .set<word_field::xop>(f->xop)
                        .set<word_field::exponent>(static_cast<std::uint32_t>(op.exponent))
                        .word();
-        return out;
+        return true;
     }
-    encoded_instruction operator()(const divs_step& op) const {
-        if (!unconditional(when, report)) return {};
+    bool operator()(const divs_step& op) const {
+        if (!unconditional(when, report)) return false;
         unsigned yop = 0;
         if (op.y == dsp_register::ay1) {
             yop = 1;
@@ -381,44 +380,41 @@ struct computation_encoder {
             yop = 2;
         } else {
             report.reject(msg::syntax_error, operand_slot::y);
-            return {};
+            return false;
         }
         const auto x = operand_code(alu_x_operands, op.x);
         if (!x) {
             report.reject(msg::illegal_xop, operand_slot::x);
-            return {};
+            return false;
         }
-        encoded_instruction out;
         out.word = word_of<layouts::divs>().set<word_field::yop>(yop).set<word_field::xop>(*x).word();
-        return out;
+        return true;
     }
-    encoded_instruction operator()(const divq_step& op) const {
-        if (!unconditional(when, report)) return {};
+    bool operator()(const divq_step& op) const {
+        if (!unconditional(when, report)) return false;
         const auto x = operand_code(alu_x_operands, op.x);
         if (!x) {
             report.reject(msg::illegal_xop, operand_slot::x);
-            return {};
+            return false;
         }
-        encoded_instruction out;
         out.word = word_of<layouts::divq>().set<word_field::xop>(*x).word();
-        return out;
+        return true;
     }
-    encoded_instruction operator()(const saturate_mr&) const {
+    bool operator()(const saturate_mr&) const {
         // Only ever written as "IF MV SAT MR".
         if (when != dsp_condition::mv) {
             report.reject(msg::illegal_lhs, operand_slot::condition);
-            return {};
+            return false;
         }
-        encoded_instruction out;
         out.word = layouts::saturate_mr.fixed;
-        return out;
+        return true;
     }
 };
 
 }  // namespace
 
-encoded_instruction encode_statement(const computation& statement, statement_report& report) {
-    return std::visit(computation_encoder{statement.when, report}, statement.op);
+bool encode_statement(const computation& statement, encoded_instruction& out, statement_report& report) {
+    return std::visit(computation_encoder{statement.when, out, report}, statement.op);
 }
 
 }  // namespace encoder_parts

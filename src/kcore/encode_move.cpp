@@ -1,6 +1,7 @@
 // Data moves, immediate loads, memory and I/O accesses, and the multifunction
 // combinations of one computation with one or two transfers.
 
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -12,10 +13,10 @@ namespace encoder_parts {
 
 namespace {
 
-encoded_instruction refuse(statement_report& report, msg message,
-                           operand_slot slot = operand_slot::statement) {
+// Refuses the statement with the message; false, as a refused statement gives.
+bool refuse(statement_report& report, msg message, operand_slot slot = operand_slot::statement) {
     report.reject(message, slot);
-    return {};
+    return false;
 }
 
 // The data address generator fields of an index and modify register pair.
@@ -181,15 +182,34 @@ std::uint32_t shift_transfer_word(const shifter_fields& f, const checked_transfe
 }
 
 // The parts of a multifunction statement, each checked as it was written.
+// A word holds at most two transfers and one move, so only those are kept;
+// the counts cover every part, and a statement with more is refused by its
+// counts alone. (Optionals, so that nothing is cleared that is not kept.)
 struct parsed_parts {
+    std::size_t computation_part = 0;
+    std::size_t transfer_parts = 0;  // DM and PM transfers written
+    std::size_t move_parts = 0;      // register moves written
     std::optional<computation_fields> compute;
     std::optional<shifter_fields> shift;
-    std::size_t computation_part = 0;
-    std::vector<checked_transfer> transfers;
-    std::vector<checked_move> moves;
+    std::array<std::optional<checked_transfer>, 2> transfers;  // the first ones, in written order
+    std::optional<checked_move> move;                          // the first one
+
+    // Written out, so that only the counters and the optionals' flags are
+    // set, not the whole of the storage cleared.
+    parsed_parts() {}
 
     bool has_computation() const { return compute || shift; }
-    std::size_t transfer_count() const { return transfers.size() + moves.size(); }
+    std::size_t transfer_count() const { return transfer_parts + move_parts; }
+    // The kept transfer n: there are more than n.
+    const checked_transfer& transfer(std::size_t n) const { return *transfers[n]; }
+    void add(const checked_transfer& t) {
+        if (transfer_parts < transfers.size()) transfers[transfer_parts] = t;
+        ++transfer_parts;
+    }
+    void add(const checked_move& m) {
+        if (move_parts == 0) move = m;
+        ++move_parts;
+    }
 };
 
 struct part_checker {
@@ -215,7 +235,7 @@ struct part_checker {
         auto checked = check_transfer(t, report);
         if (!checked) return false;
         checked->part = index;
-        parts.transfers.push_back(*checked);
+        parts.add(*checked);
         return true;
     }
     bool operator()(const register_move& move) const {
@@ -223,14 +243,14 @@ struct part_checker {
             return report.reject(msg::illegal_multifunction, operand_slot::destination);
         if (!is_data_register(move.source))
             return report.reject(msg::illegal_multifunction, operand_slot::source);
-        parts.moves.push_back({move, index});
+        parts.add(checked_move{move, index});
         return true;
     }
 };
 
-encoded_instruction dual_read(const parsed_parts& parts, statement_report& report) {
-    const checked_transfer* dm = &parts.transfers[0];
-    const checked_transfer* pm = &parts.transfers[1];
+bool dual_read(const parsed_parts& parts, encoded_instruction& out, statement_report& report) {
+    const checked_transfer* dm = &parts.transfer(0);
+    const checked_transfer* pm = &parts.transfer(1);
     if (dm->transfer.space != memory_space::dm) std::swap(dm, pm);
 
     // The checks in this order; the first failure is reported.
@@ -256,7 +276,6 @@ encoded_instruction dual_read(const parsed_parts& parts, statement_report& repor
             return refuse(report,
                           f.mac ? msg::dual_read_mac_destination : msg::dual_read_alu_destination);
     }
-    encoded_instruction out;
     out.word = word_of<layouts::dual_read>()
                    .set<word_field::pd>(*pd)
                    .set<word_field::dd>(*dd)
@@ -268,29 +287,29 @@ encoded_instruction dual_read(const parsed_parts& parts, statement_report& repor
                    .set<word_field::dm_i>(dm->dag.i)
                    .set<word_field::dm_m>(dm->dag.m)
                    .word();
-    return out;
+    return true;
 }
 
 }  // namespace
 
-encoded_instruction encode_statement(const multifunction& statement, statement_report& report) {
+bool encode_statement(const multifunction& statement, encoded_instruction& out, statement_report& report) {
     if (statement.parts.empty()) {
         report.reject(msg::illegal_rhs);
-        return {};
+        return false;
     }
     // A computation written alone is the computation statement without IF,
     // a move alone the register move.
     if (statement.parts.size() == 1) {
         const multifunction_part& only = statement.parts.front();
-        if (const auto* move = std::get_if<register_move>(&only)) return encode_statement(*move, report);
+        if (const auto* move = std::get_if<register_move>(&only)) return encode_statement(*move, out, report);
         if (!std::holds_alternative<memory_transfer>(only)) {
             return std::visit(
-                [&report](const auto& op) -> encoded_instruction {
+                [&out, &report](const auto& op) {
                     using part_type = std::decay_t<decltype(op)>;
                     if constexpr (std::is_constructible_v<computation_op, part_type>)
-                        return encode_statement(computation{std::nullopt, op}, report);
+                        return encode_statement(computation{std::nullopt, op}, out, report);
                     else
-                        return {};
+                        return false;
                 },
                 only);
         }
@@ -299,15 +318,14 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
     parsed_parts parts;
     for (std::size_t n = 0; n < statement.parts.size(); ++n) {
         report.set_part(n);
-        if (!std::visit(part_checker{parts, report, n}, statement.parts[n])) return {};
+        if (!std::visit(part_checker{parts, report, n}, statement.parts[n])) return false;
     }
     const std::size_t last = statement.parts.size() - 1;
 
     // The transfer alone.
-    if (!parts.has_computation() && parts.transfers.size() == 1 && parts.moves.empty()) {
-        encoded_instruction alone;
-        alone.word = compute_transfer_word({}, parts.transfers[0]);
-        return alone;
+    if (!parts.has_computation() && parts.transfer_parts == 1 && parts.move_parts == 0) {
+        out.word = compute_transfer_word({}, parts.transfer(0));
+        return true;
     }
 
     if (parts.has_computation() && parts.transfer_count() > 0) {
@@ -318,9 +336,9 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
     }
 
     // Two transfers: the dual read, or a read of the same memory twice.
-    if (parts.transfers.size() == 2 && parts.moves.empty()) {
-        const checked_transfer& first = parts.transfers[0];
-        const checked_transfer& second = parts.transfers[1];
+    if (parts.transfer_parts == 2 && parts.move_parts == 0) {
+        const checked_transfer& first = parts.transfer(0);
+        const checked_transfer& second = parts.transfer(1);
         report.set_part(second.part);
         if (first.transfer.write || second.transfer.write)
             return refuse(report, msg::illegal_multifunction);
@@ -329,18 +347,17 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
             const bool dm = first.transfer.space == memory_space::dm;
             return refuse(report, dm ? msg::expecting_pm : msg::expecting_dm, operand_slot::index);
         }
-        return dual_read(parts, report);
+        return dual_read(parts, out, report);
     }
 
     report.set_part(last);
     if (!parts.has_computation() || parts.transfer_count() != 1)
         return refuse(report, msg::illegal_multifunction);
 
-    encoded_instruction out;
-    const std::size_t transfer_part = parts.moves.empty() ? parts.transfers[0].part : parts.moves[0].part;
+    const std::size_t transfer_part = parts.move_parts == 0 ? parts.transfer(0).part : parts.move->part;
     out.transfer_first = transfer_part < parts.computation_part;
-    if (!parts.moves.empty()) {
-        const register_move& move = parts.moves[0].move;
+    if (parts.move_parts != 0) {
+        const register_move& move = parts.move->move;
         const unsigned dst = register_number(move.destination);
         const unsigned src = register_number(move.source);
         if (parts.compute) {
@@ -362,9 +379,9 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
                            .set<word_field::src>(src)
                            .word();
         }
-        return out;
+        return true;
     }
-    const checked_transfer& t = parts.transfers[0];
+    const checked_transfer& t = parts.transfer(0);
     const bool dm = t.transfer.space == memory_space::dm;
     if (parts.compute) {
         out.check_class = dm ? 1 : 2;
@@ -373,51 +390,49 @@ encoded_instruction encode_statement(const multifunction& statement, statement_r
         out.check_class = dm ? 4 : 5;
         out.word = shift_transfer_word(*parts.shift, t);
     }
-    return out;
+    return true;
 }
 
-encoded_instruction encode_statement(const register_move& statement, statement_report& report) {
+bool encode_statement(const register_move& statement, encoded_instruction& out, statement_report& report) {
     const dsp_register dst = statement.destination;
     const dsp_register src = statement.source;
     // SSTAT is read only; SSTAT and TOPPCSTACK go only to data registers.
     if (!is_coded_register(dst) || dst == dsp_register::sstat) {
         report.reject(msg::illegal_lhs, operand_slot::destination);
-        return {};
+        return false;
     }
     const bool restricted_source = src == dsp_register::sstat || src == dsp_register::toppcstack;
     if (!is_coded_register(src) || (restricted_source && !is_data_register(dst))) {
         report.reject(msg::illegal_rhs, operand_slot::source);
-        return {};
+        return false;
     }
     warn_overlay({dst, src}, report);
-    encoded_instruction out;
     out.word = word_of<layouts::register_move>()
                    .set<word_field::dst_rgp>(register_group(dst))
                    .set<word_field::src_rgp>(register_group(src))
                    .set<word_field::dst_reg>(register_number(dst))
                    .set<word_field::src_reg>(register_number(src))
                    .word();
-    return out;
+    return true;
 }
 
-encoded_instruction encode_statement(const load_immediate& statement, statement_report& report) {
+bool encode_statement(const load_immediate& statement, encoded_instruction& out, statement_report& report) {
     const dsp_register dst = statement.destination;
     if (!is_memory_register(dst)) return refuse(report, msg::illegal_lhs, operand_slot::destination);
     warn_overlay({dst}, report);
-    encoded_instruction out;
     if (is_data_register(dst)) {
-        if (!take_data16(statement.data, out, report)) return {};
+        if (!take_data16(statement.data, out, report)) return false;
         out.word = word_of<layouts::load_data16>().set<word_field::reg>(register_number(dst)).word();
-        return out;
+        return true;
     }
     const value_operand& data = statement.data;
     if (data.reference) {
         out.reference = data.reference;
     } else {
-        if (!length_fits(data, true, report)) return {};
+        if (!length_fits(data, true, report)) return false;
         if (data.value < -8191 || data.value > 16383) {
             report.reject(msg::illegal_data, operand_slot::value);
-            return {};
+            return false;
         }
         out.address_field =
             pending_field<layouts::load_data14, word_field::data>(static_cast<std::uint32_t>(data.value));
@@ -426,69 +441,65 @@ encoded_instruction encode_statement(const load_immediate& statement, statement_
                    .set<word_field::rgp>(register_group(dst))
                    .set<word_field::reg>(register_number(dst))
                    .word();
-    return out;
+    return true;
 }
 
-encoded_instruction encode_statement(const direct_memory& statement, statement_report& report) {
-    encoded_instruction out;
+bool encode_statement(const direct_memory& statement, encoded_instruction& out, statement_report& report) {
     const auto register_ok = [&] {
         return is_memory_register(statement.data) ||
                report.reject(statement.write ? msg::illegal_rhs : msg::illegal_lhs,
                              operand_slot::data_register);
     };
-    if (!statement.write && !register_ok()) return {};
-    if (!take_address(statement.address, out, report)) return {};
-    if (statement.write && !register_ok()) return {};
+    if (!statement.write && !register_ok()) return false;
+    if (!take_address(statement.address, out, report)) return false;
+    if (statement.write && !register_ok()) return false;
     warn_overlay({statement.data}, report);
     out.word = word_of<layouts::direct_memory>()
                    .set<word_field::d>(statement.write ? 1 : 0)
                    .set<word_field::rgp>(register_group(statement.data))
                    .set<word_field::reg>(register_number(statement.data))
                    .word();
-    return out;
+    return true;
 }
 
-encoded_instruction encode_statement(const io_access& statement, statement_report& report) {
+bool encode_statement(const io_access& statement, encoded_instruction& out, statement_report& report) {
     if (!statement.write && !is_data_register(statement.data)) {
         report.reject(msg::illegal_rhs, operand_slot::data_register);
-        return {};
+        return false;
     }
     const value_operand& address = statement.address;
     // The I/O space has 2048 ports; a name cannot give a port address.
     if (address.reference) return refuse(report, msg::io_address_range, operand_slot::value);
-    if (!length_fits(address, true, report)) return {};
+    if (!length_fits(address, true, report)) return false;
     if (address.value < 0 || address.value > 2047)
         return refuse(report, msg::io_address_range, operand_slot::value);
     if (statement.write && !is_data_register(statement.data)) {
         report.reject(msg::expecting_dreg, operand_slot::data_register);
-        return {};
+        return false;
     }
     report.warn_unless_5611();
-    encoded_instruction out;
     out.address_field =
         pending_field<layouts::io_access, word_field::address>(static_cast<std::uint32_t>(address.value));
     out.word = word_of<layouts::io_access>()
                    .set<word_field::d>(statement.write ? 1 : 0)
                    .set<word_field::reg>(register_number(statement.data))
                    .word();
-    return out;
+    return true;
 }
 
-encoded_instruction encode_statement(const store_immediate& statement, statement_report& report) {
+bool encode_statement(const store_immediate& statement, encoded_instruction& out, statement_report& report) {
     const auto dag = dm_pair(statement.index, statement.modify, report);
-    if (!dag) return {};
-    encoded_instruction out;
-    if (!take_data16(statement.data, out, report)) return {};
+    if (!dag) return false;
+    if (!take_data16(statement.data, out, report)) return false;
     out.word = dag_word<layouts::store_data>(*dag);
-    return out;
+    return true;
 }
 
-encoded_instruction encode_statement(const modify_address& statement, statement_report& report) {
+bool encode_statement(const modify_address& statement, encoded_instruction& out, statement_report& report) {
     const auto dag = dm_pair(statement.index, statement.modify, report);
-    if (!dag) return {};
-    encoded_instruction out;
+    if (!dag) return false;
     out.word = dag_word<layouts::modify>(*dag);
-    return out;
+    return true;
 }
 
 }  // namespace encoder_parts

@@ -5,7 +5,7 @@ namespace kcore {
 namespace encoder_parts {
 
 void statement_report::warn(msg message) {
-    if (!failed()) result_.warnings.push_back(message);
+    if (!failed()) warnings_.push_back(message);
 }
 
 void statement_report::warn_unless_5601() {
@@ -21,21 +21,8 @@ void statement_report::warn_unless_5611() {
 }
 
 bool statement_report::reject(msg message, operand_slot slot) {
-    if (!failed()) result_.error = rejection{message, slot, part_};
+    if (!failed()) error_ = rejection{message, slot, part_};
     return false;
-}
-
-encode_result statement_report::finish(const encoded_instruction& instruction) {
-    // A rejected statement emits nothing; its word is left empty.
-    result_.instruction = failed() ? encoded_instruction{} : instruction;
-    return result_;
-}
-
-std::optional<unsigned> condition_field(const std::optional<dsp_condition>& when, statement_report& report) {
-    if (!when) return cond_true;
-    const std::optional<unsigned> code = cond_code(*when);
-    if (!code) report.reject(msg::expecting_condition, operand_slot::condition);
-    return code;
 }
 
 bool take_address(const value_operand& operand, encoded_instruction& out, statement_report& report) {
@@ -56,18 +43,17 @@ bool take_address(const value_operand& operand, encoded_instruction& out, statem
 }  // namespace encoder_parts
 
 encode_result encode(const decoded_instruction& instruction, const processor_class& processor) {
+    // The word is built in the result itself, not copied there.
+    encode_result result;
     encoder_parts::statement_report report(processor);
-    const encoded_instruction out = std::visit(
-        [&report](const auto& statement) { return encoder_parts::encode_statement(statement, report); },
+    const bool encoded = std::visit(
+        [&](const auto& statement) { return encoder_parts::encode_statement(statement, result.instruction, report); },
         instruction);
-    return report.finish(out);
-}
-
-std::uint32_t emitted_word(const encoded_instruction& instruction) {
-    std::uint32_t word = instruction.word;
-    if (instruction.none_form) word = (word & ~0xFFu) | none_form_low_byte | none_form_bit;
-    if (instruction.address_field != 0) word |= instruction.address_field << 4;
-    return word & 0xFFFFFFu;
+    result.warnings = report.take_warnings();
+    result.error = report.error();
+    // A refused statement emits nothing; its word is left empty.
+    if (!encoded || result.error) result.instruction = encoded_instruction{};
+    return result;
 }
 
 }  // namespace kcore

@@ -41,7 +41,7 @@ struct encoded_instruction {
     std::optional<operand_reference> reference;
     bool none_form = false;      // NONE destination: its bits are set when emitted
     bool constant_form = false;  // a constant operand, a bit operation or a square
-    unsigned check_class = 0;    // 1 to 6 for the checked multifunction words, else 0
+    std::uint8_t check_class = 0;  // 1 to 6 for the checked multifunction words, else 0
     bool transfer_first = false; // the transfer was written before the computation
 };
 
@@ -56,7 +56,12 @@ struct encode_result {
 encode_result encode(const decoded_instruction& instruction, const processor_class& processor);
 
 // The pure part of emission: the NONE bits, then the pending address field.
-std::uint32_t emitted_word(const encoded_instruction& instruction);
+constexpr std::uint32_t emitted_word(const encoded_instruction& instruction) {
+    std::uint32_t word = instruction.word;
+    if (instruction.none_form) word = (word & ~0xFFu) | none_form_low_byte | none_form_bit;
+    if (instruction.address_field != 0) word |= instruction.address_field << 4;
+    return word & 0xFFFFFFu;
+}
 
 // ---------------------------------------------------------------- constant codes
 

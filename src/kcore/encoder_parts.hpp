@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "kcore/encoder.hpp"
 #include "kcore/field_range.hpp"
@@ -25,14 +27,17 @@ public:
     void warn_if_cut();       // the truncation warning, when asked for
     // Records the error (the first one only) and returns false.
     bool reject(msg message, operand_slot slot = operand_slot::statement);
-    bool failed() const { return result_.error.has_value(); }
+    bool failed() const { return error_.has_value(); }
     void set_part(std::size_t part) { part_ = part; }
 
-    encode_result finish(const encoded_instruction& instruction);
+    // The messages, handed over once the statement is encoded.
+    std::vector<msg> take_warnings() { return std::move(warnings_); }
+    const std::optional<rejection>& error() const { return error_; }
 
 private:
-    processor_class processor_;
-    encode_result result_;
+    const processor_class& processor_;
+    std::vector<msg> warnings_;
+    std::optional<rejection> error_;
     std::size_t part_ = 0;
 };
 
@@ -60,32 +65,39 @@ std::optional<computation_fields> bit_fields(const bit_operation& op, statement_
 std::optional<computation_fields> mac_fields(const mac_operation& op, statement_report& report);
 std::optional<shifter_fields> shift_fields(const shift_operation& op, statement_report& report);
 
-// One statement of each kind.
-encoded_instruction encode_statement(const computation& statement, statement_report& report);
-encoded_instruction encode_statement(const multifunction& statement, statement_report& report);
-encoded_instruction encode_statement(const register_move& statement, statement_report& report);
-encoded_instruction encode_statement(const load_immediate& statement, statement_report& report);
-encoded_instruction encode_statement(const direct_memory& statement, statement_report& report);
-encoded_instruction encode_statement(const io_access& statement, statement_report& report);
-encoded_instruction encode_statement(const store_immediate& statement, statement_report& report);
-encoded_instruction encode_statement(const modify_address& statement, statement_report& report);
-encoded_instruction encode_statement(const jump_or_call& statement, statement_report& report);
-encoded_instruction encode_statement(const indirect_jump_or_call& statement, statement_report& report);
-encoded_instruction encode_statement(const return_from& statement, statement_report& report);
-encoded_instruction encode_statement(const trap& statement, statement_report& report);
-encoded_instruction encode_statement(const do_loop& statement, statement_report& report);
-encoded_instruction encode_statement(const flag_in_branch& statement, statement_report& report);
-encoded_instruction encode_statement(const flag_out& statement, statement_report& report);
-encoded_instruction encode_statement(const idle& statement, statement_report& report);
-encoded_instruction encode_statement(const stack_control& statement, statement_report& report);
-encoded_instruction encode_statement(const mode_control& statement, statement_report& report);
-encoded_instruction encode_statement(const interrupt_control& statement, statement_report& report);
-encoded_instruction encode_statement(const no_operation& statement, statement_report& report);
-encoded_instruction encode_statement(const set_data& statement, statement_report& report);
+// One statement of each kind, into out, which is empty on entry; false when
+// the statement is refused (its word is then dropped).
+bool encode_statement(const computation& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const multifunction& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const register_move& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const load_immediate& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const direct_memory& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const io_access& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const store_immediate& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const modify_address& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const jump_or_call& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const indirect_jump_or_call& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const return_from& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const trap& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const do_loop& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const flag_in_branch& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const flag_out& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const idle& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const stack_control& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const mode_control& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const interrupt_control& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const no_operation& statement, encoded_instruction& out, statement_report& report);
+bool encode_statement(const set_data& statement, encoded_instruction& out, statement_report& report);
 
 // The IF condition of a statement (TRUE without IF); message 11 for a
-// condition IF does not take.
-std::optional<unsigned> condition_field(const std::optional<dsp_condition>& when, statement_report& report);
+// condition IF does not take. Inline, so that the optional it gives stays in
+// registers.
+inline std::optional<unsigned> condition_field(const std::optional<dsp_condition>& when, statement_report& report) {
+    if (!when) return cond_true;
+    const std::optional<unsigned> code = cond_code(*when);
+    if (!code) report.reject(msg::expecting_condition, operand_slot::condition);
+    return code;
+}
 
 // A code target or direct data address: a constant from 0 to 16383 (message
 // 70), or a reference.

@@ -4,8 +4,12 @@
 #include <fstream>
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kcore/report.hpp"
 #include "kcore/messages.hpp"
@@ -29,24 +33,73 @@ bool same_file(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
-}  // namespace
-
-// Nothing when the file cannot be opened or read (a directory, say).
-std::optional<std::string> read_whole_file(const std::string& name) {
-    vsx::file_handle file(std::fopen(name.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    // One read of the size the file has now; a file that is still growing
-    // (or reports no size, as a pipe) is read on to its end.
+// The rest of an open file; nothing when it cannot be read (a directory,
+// say). One read of the size the file has now; a file that is still growing
+// (or reports no size, as a pipe) is read on to its end.
+std::optional<std::string> read_stream(std::FILE* file) {
     std::string text;
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         text.resize(static_cast<std::size_t>(info.st_size));
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+    text.resize(std::fread(text.data(), 1, text.size(), file));
     std::vector<char> chunk(1 << 16);
     std::size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) text.append(chunk.data(), got);
-    if (std::ferror(file.get())) return std::nullopt;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) text.append(chunk.data(), got);
+    if (std::ferror(file)) return std::nullopt;
     return text;
+}
+
+}  // namespace
+
+source_text::source_text(source_text&& other) noexcept
+    : copy_(std::move(other.copy_)),
+      mapping_(std::exchange(other.mapping_, nullptr)),
+      mapped_size_(std::exchange(other.mapped_size_, 0)) {}
+
+source_text& source_text::operator=(source_text&& other) noexcept {
+    if (this != &other) {
+        unmap();
+        copy_ = std::move(other.copy_);
+        mapping_ = std::exchange(other.mapping_, nullptr);
+        mapped_size_ = std::exchange(other.mapped_size_, 0);
+    }
+    return *this;
+}
+
+source_text::~source_text() { unmap(); }
+
+void source_text::unmap() {
+    if (mapping_) munmap(mapping_, mapped_size_);
+    mapping_ = nullptr;
+    mapped_size_ = 0;
+}
+
+std::optional<source_text> source_text::open(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        // MAP_POPULATE maps every page now, in one call, instead of one
+        // fault per page as the scanner walks the text.
+        void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (mapping != MAP_FAILED) {
+            ::close(fd);
+            source_text mapped;
+            mapped.mapping_ = mapping;
+            mapped.mapped_size_ = size;
+            return mapped;
+        }
+    }
+    // Not a regular file, empty, or not mappable: read from the same
+    // descriptor (a pipe is opened once, as a reader would).
+    vsx::file_handle file(fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (std::optional<std::string> text = read_stream(file.get())) return source_text(std::move(*text));
+    return std::nullopt;
 }
 
 file_set make_file_set(assembler_context& ctx) {
@@ -57,13 +110,16 @@ file_set make_file_set(assembler_context& ctx) {
     files.expanded = base + ".app";
     const std::string& named = ctx.opts.original_source ? *ctx.opts.original_source : s;
     if (ctx.opts.original_source) files.source = named;
-    if (!named.empty() && (named[0] == '/' || named[0] == '\\')) {
-        ctx.full_path = named;
-    } else {
-        std::error_code ec;
-        ctx.full_path = std::filesystem::current_path(ec).string() + "/" + named;
+    // The path and the time only the listing's page headers show.
+    if (ctx.opts.listing) {
+        if (!named.empty() && (named[0] == '/' || named[0] == '\\')) {
+            ctx.full_path = named;
+        } else {
+            std::error_code ec;
+            ctx.full_path = std::filesystem::current_path(ec).string() + "/" + named;
+        }
+        ctx.time_stamp = vsx::stamp_text(vsx::stamp_time());
     }
-    ctx.time_stamp = vsx::stamp_text(vsx::stamp_time());
     std::string out = ctx.opts.output_name.value_or(base);
     files.object = out + ".obj";
     files.code = out + ".cde";
@@ -73,16 +129,16 @@ file_set make_file_set(assembler_context& ctx) {
     return files;
 }
 
-std::string read_main_input(assembler_context& ctx, const file_set& files) {
-    if (std::optional<std::string> text = read_whole_file(files.expanded)) return std::move(*text);
-    if (std::optional<std::string> text = read_whole_file(files.source)) return std::move(*text);
+source_text read_main_input(assembler_context& ctx, const file_set& files) {
+    if (std::optional<source_text> text = source_text::open(files.expanded)) return std::move(*text);
+    if (std::optional<source_text> text = source_text::open(files.source)) return std::move(*text);
     cannot_open(ctx, msg::cannot_read, files.source);
 }
 
 void check_listing_sources(assembler_context& ctx, const file_set& files) {
     if (!ctx.opts.listing) return;
     for (const std::string* name : {&files.expanded, &files.source})
-        if (!read_whole_file(*name)) cannot_open(ctx, msg::cannot_read, *name);
+        if (!source_text::open(*name)) cannot_open(ctx, msg::cannot_read, *name);
 }
 
 void output_files::create(assembler_context& ctx, const file_set& files) {
@@ -109,8 +165,18 @@ void output_files::create(assembler_context& ctx, const file_set& files) {
             throw vsx::program_exit{fatal_status};
         }
     }
-    ctx.writer.attach(files_[0].file->stream(), files_[1].file->stream(), files_[2].file->stream());
-    if (ctx.opts.listing) ctx.listing = files_[3].file->stream();
+    // The object writer hands over whole pieces: a stream buffer would only
+    // split each piece into two writes.
+    for (std::size_t i = 0; i < 3; ++i) std::setvbuf(files_[i].file->stream(), nullptr, _IONBF, 0);
+    ctx.writer.attach(files_[0].file.get(), files_[1].file.get(), files_[2].file.get());
+    if (ctx.opts.listing) {
+        // The listing is written a line at a time: a large buffer makes few
+        // writes of it.
+        constexpr std::size_t listing_buffer_size = std::size_t{1} << 16;
+        listing_buffer_ = std::make_unique_for_overwrite<char[]>(listing_buffer_size);
+        std::setvbuf(files_[3].file->stream(), listing_buffer_.get(), _IOFBF, listing_buffer_size);
+        ctx.listing = files_[3].file->stream();
+    }
 }
 
 void output_files::write_failed(const vsx::output_error& failure) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kcore/assembler_context.hpp"
@@ -21,13 +22,38 @@ struct file_set {
 
 file_set make_file_set(assembler_context& ctx);
 
-// The whole of a file; nothing when it cannot be opened or read (a
-// directory, say).
-std::optional<std::string> read_whole_file(const std::string& name);
+// The text of one input file. A regular file is mapped, not copied: the
+// scanner reads it in place and the pages come from the file cache without
+// being zeroed and filled again. Anything else (a pipe, an empty file) is
+// read whole. Views into text() are valid while the source_text lives.
+class source_text {
+public:
+    source_text() = default;
+    explicit source_text(std::string text) : copy_(std::move(text)) {}
+    source_text(source_text&& other) noexcept;
+    source_text& operator=(source_text&& other) noexcept;
+    source_text(const source_text&) = delete;
+    source_text& operator=(const source_text&) = delete;
+    ~source_text();
+
+    // Nothing when the file cannot be opened or read (a directory, say).
+    static std::optional<source_text> open(const std::string& name);
+
+    std::string_view text() const {
+        return mapping_ ? std::string_view(static_cast<const char*>(mapping_), mapped_size_) : std::string_view(copy_);
+    }
+
+private:
+    std::string copy_;
+    void* mapping_ = nullptr;
+    std::size_t mapped_size_ = 0;
+
+    void unmap();
+};
 
 // The text to assemble: the expanded file when it can be read, else the
 // source. Neither: message 89 and status 1.
-std::string read_main_input(assembler_context& ctx, const file_set& files);
+source_text read_main_input(assembler_context& ctx, const file_set& files);
 
 // The files the listing copies its lines from must be readable.
 void check_listing_sources(assembler_context& ctx, const file_set& files);
@@ -60,6 +86,7 @@ private:
         std::unique_ptr<vsx::output_file> file;
         bool is_object;
     };
+    std::unique_ptr<char[]> listing_buffer_;  // the listing stream's; it outlives the stream
     std::vector<open_file> files_;
     assembler_context* ctx_ = nullptr;
     void write_failed(const vsx::output_error& failure);

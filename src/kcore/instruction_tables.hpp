@@ -37,14 +37,30 @@ enum class dsp_register : std::uint8_t {
     no_register = 255,
 };
 
-// True for the registers that have a 6-bit code.
-bool is_coded_register(dsp_register r);
+// True for the registers that have a 6-bit code. Register numbers 12 and
+// 13 of group 1, 12 to 15 of group 2 and 14 of group 3 name no register.
+constexpr bool is_coded_register(dsp_register r) {
+    const unsigned code = static_cast<unsigned>(r);
+    const unsigned number = code & 15u;
+    switch (code >> 4) {
+    case 0: return true;
+    case 1: return number != 12 && number != 13;
+    case 2: return number < 12;
+    case 3: return number != 14;
+    default: return false;
+    }
+}
 // Group 0: AX0 to SR1.
-bool is_data_register(dsp_register r);
+constexpr bool is_data_register(dsp_register r) { return static_cast<unsigned>(r) < 16; }
 // The system registers of groups 1 to 3 that may be written and stored
 // freely: all but SSTAT (read only) and TOPPCSTACK (moves only).
-bool is_system_register(dsp_register r);
-bool is_overlay_register(dsp_register r);  // PMOVLAY, DMOVLAY
+constexpr bool is_system_register(dsp_register r) {
+    return is_coded_register(r) && !is_data_register(r) && r != dsp_register::sstat && r != dsp_register::toppcstack;
+}
+// PMOVLAY, DMOVLAY
+constexpr bool is_overlay_register(dsp_register r) {
+    return r == dsp_register::pmovlay || r == dsp_register::dmovlay;
+}
 
 constexpr unsigned register_group(dsp_register r) { return static_cast<unsigned>(r) >> 4; }
 constexpr unsigned register_number(dsp_register r) { return static_cast<unsigned>(r) & 15u; }
@@ -72,7 +88,12 @@ inline constexpr std::array<dsp_register, 4> dual_read_pm_registers = {
     dsp_register::ay0, dsp_register::ay1, dsp_register::my0, dsp_register::my1};
 
 // The code of r in an operand table; nothing when r is not in it.
-std::optional<unsigned> operand_code(std::span<const dsp_register> table, dsp_register r);
+constexpr std::optional<unsigned> operand_code(std::span<const dsp_register> table, dsp_register r) {
+    if (r == dsp_register::no_register) return std::nullopt;
+    for (std::size_t code = 0; code < table.size(); ++code)
+        if (table[code] == r) return static_cast<unsigned>(code);
+    return std::nullopt;
+}
 
 // ---------------------------------------------------------------- conditions
 
@@ -105,8 +126,30 @@ inline constexpr condition_entry condition_codes[] = {
 inline constexpr unsigned cond_true = 15;    // an instruction written without IF
 inline constexpr unsigned term_forever = 15; // DO without UNTIL
 
-std::optional<unsigned> cond_code(dsp_condition c);
-std::optional<unsigned> do_term_code(dsp_condition c);
+// The table has one row per condition, in the order of the enumeration, so
+// a condition's row is found by its value.
+static_assert([] {
+    for (std::size_t n = 0; n < std::size(condition_codes); ++n)
+        if (static_cast<std::size_t>(condition_codes[n].condition) != n) return false;
+    return true;
+}());
+
+constexpr const condition_entry* condition_of(dsp_condition c) {
+    const auto n = static_cast<std::size_t>(c);
+    return n < std::size(condition_codes) ? &condition_codes[n] : nullptr;
+}
+
+constexpr std::optional<unsigned> cond_code(dsp_condition c) {
+    const condition_entry* entry = condition_of(c);
+    if (entry == nullptr || entry->cond == no_condition_code) return std::nullopt;
+    return entry->cond;
+}
+
+constexpr std::optional<unsigned> do_term_code(dsp_condition c) {
+    const condition_entry* entry = condition_of(c);
+    if (entry == nullptr || entry->term == no_condition_code) return std::nullopt;
+    return entry->term;
+}
 
 // ---------------------------------------------------------------- function codes
 
@@ -168,7 +211,17 @@ inline constexpr alu_form_entry alu_forms[] = {
     {alu_form::abs_x, alu_function::abs_x, true, y_field::unused},
 };
 
-const alu_form_entry& alu_form_of(alu_form form);
+// One row per form, in the order of the enumeration.
+static_assert([] {
+    for (std::size_t n = 0; n < std::size(alu_forms); ++n)
+        if (static_cast<std::size_t>(alu_forms[n].form) != n) return false;
+    return true;
+}());
+
+constexpr const alu_form_entry& alu_form_of(alu_form form) {
+    const auto n = static_cast<std::size_t>(form);
+    return n < std::size(alu_forms) ? alu_forms[n] : alu_forms[0];  // every form is in the table
+}
 
 // Bit operations: the ALU function and whether the mask is the complement.
 enum class bit_operation_kind : std::uint8_t { tstbit, setbit, clrbit, tglbit };

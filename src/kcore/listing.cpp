@@ -12,6 +12,42 @@ std::int32_t not_negative(std::int32_t value) { return value > 0 ? value : 0; }
 
 }  // namespace
 
+void append_decimal(std::string& out, std::int32_t value, std::size_t width) {
+    const bool negative = value < 0;
+    std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    std::size_t length = negative ? 2 : 1;
+    for (std::uint32_t rest = magnitude / 10; rest != 0; rest /= 10) ++length;
+    const std::size_t at = out.size();
+    out.resize(at + std::max(length, width), ' ');
+    std::size_t i = out.size();
+    do {
+        out[--i] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) out[--i] = '-';
+}
+
+void append_hex_digits(std::string& out, std::uint32_t value, std::size_t width) {
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::size_t length = 1;
+    for (std::uint32_t rest = value >> 4; rest != 0; rest >>= 4) ++length;
+    const std::size_t at = out.size();
+    out.resize(at + std::max(length, width));
+    // The leading zeros come from the value running out.
+    for (std::size_t i = out.size(); i-- > at; value >>= 4) out[i] = hex_digits[value & 0xFu];
+}
+
+class listing_writer::flush_at_return {
+public:
+    explicit flush_at_return(listing_writer& writer) : writer_(writer) {}
+    flush_at_return(const flush_at_return&) = delete;
+    flush_at_return& operator=(const flush_at_return&) = delete;
+    ~flush_at_return() { writer_.flush(); }
+
+private:
+    listing_writer& writer_;
+};
+
 listing_writer::listing_writer(assembler_context& ctx, const file_set& files) : ctx_(ctx), out_(ctx.listing) {
     if (!out_) return;
     source_ = line_stream::open(files.source).value_or(line_stream{});
@@ -29,22 +65,19 @@ listing_writer::~listing_writer() {
 }
 
 void listing_writer::attach() {
+    const flush_at_return flush(*this);
     includes_.resize(include_streams);
     ctx_.lister = this;
     header();
 }
 
-void listing_writer::put(std::string_view text) {
-    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), out_);
+void listing_writer::flush() {
+    if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), out_);
+    pending_.clear();
 }
 
 void listing_writer::blanks(std::int32_t count) {
-    static constexpr std::string_view row = "                                ";
-    for (std::int32_t left = not_negative(count); left > 0;) {
-        auto n = std::min<std::size_t>(static_cast<std::size_t>(left), row.size());
-        put(row.substr(0, n));
-        left -= static_cast<std::int32_t>(n);
-    }
+    pending_.append(static_cast<std::size_t>(not_negative(count)), ' ');
 }
 
 void listing_writer::header() {
@@ -60,6 +93,7 @@ void listing_writer::header() {
 }
 
 void listing_writer::count_line() {
+    const flush_at_return flush(*this);
     ++lines_on_page_;
     // A page length below 1 leaves the listing unpaged.
     std::int32_t length = ctx_.listing_controls.page_length;
@@ -67,6 +101,7 @@ void listing_writer::count_line() {
 }
 
 void listing_writer::new_page() {
+    const flush_at_return flush(*this);
     put("\n\f");
     lines_on_page_ = 0;
     ++page_;
@@ -110,9 +145,10 @@ void listing_writer::source_text() {
     const listing_settings& settings = ctx_.listing_controls;
     std::int32_t margin = not_negative(settings.left_margin);
     std::int32_t indent = not_negative(settings.indent);
-    std::string number = vsx::format_text(
-        "%4d\t", static_cast<int>(static_cast<std::uint32_t>(ctx_.position.main_line()) - 1u));
-    put(number);
+    number_.clear();
+    append_decimal(number_, static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx_.position.main_line()) - 1u), 4);
+    number_ += '\t';
+    put(number_);
     blanks(indent);
     std::string_view text = current_line();
     std::int64_t start = std::int64_t{margin} + indent;
@@ -134,7 +170,7 @@ void listing_writer::source_text() {
             count_line();
             put("\t\t");
             blanks(margin);
-            put(number);
+            put(number_);
             blanks(indent);
             column = start;
         }
@@ -151,9 +187,13 @@ void listing_writer::source_only_line() {
 
 void listing_writer::instruction_line(std::int32_t address, std::uint32_t word, bool refers_to_symbol) {
     if (!shown()) return;
+    const flush_at_return flush(*this);
     blanks(ctx_.listing_controls.left_margin);
-    put(vsx::format_text("%04X\t%06X%s\t", static_cast<unsigned>(address), static_cast<unsigned>(word & 0xFFFFFFu),
-                         refers_to_symbol ? "u" : ""));
+    // "%04X\t%06X%s\t"
+    append_hex_digits(pending_, static_cast<std::uint32_t>(address), 4);
+    put("\t");
+    append_hex_digits(pending_, word & 0xFFFFFFu, 6);
+    put(refers_to_symbol ? "u\t" : "\t");
     if (!line_shown_) {
         source_text();
         line_shown_ = true;
@@ -163,6 +203,7 @@ void listing_writer::instruction_line(std::int32_t address, std::uint32_t word, 
 }
 
 void listing_writer::line_end() {
+    const flush_at_return flush(*this);
     if (!line_shown_) {
         if (shown())
             source_only_line();
@@ -179,11 +220,13 @@ void listing_writer::macro_start() { line_end(); }
 // The end markers skip their own line of the expanded file, unless a word
 // before the marker on that line has listed it already.
 void listing_writer::macro_end() {
+    const flush_at_return flush(*this);
     if (!line_shown_) expanded_.next_line();
     line_shown_ = false;
 }
 
 void listing_writer::include_start(std::string_view name) {
+    const flush_at_return flush(*this);
     line_end();
     std::int32_t depth = ctx_.position.include_depth() + 1;
     if (depth <= 0 || depth >= include_streams) return;
@@ -193,6 +236,7 @@ void listing_writer::include_start(std::string_view name) {
 }
 
 void listing_writer::include_end() {
+    const flush_at_return flush(*this);
     std::int32_t depth = ctx_.position.include_depth();
     if (depth > 0 && depth < include_streams) includes_[static_cast<std::size_t>(depth)].reset();
     if (!line_shown_) expanded_.next_line();
@@ -204,6 +248,7 @@ void listing_writer::constant_marker() { line_end(); }
 void listing_writer::line_marker() { line_end(); }
 
 void listing_writer::skipped_line() {
+    const flush_at_return flush(*this);
     if (shown())
         current_line();
     else

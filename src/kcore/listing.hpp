@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "kcore/assembler_context.hpp"
+#include "kcore/file_set.hpp"
 
 namespace kcore {
-
-struct file_set;
 
 // One text file read line by line. A file that cannot be read, or that has
 // run out, gives empty lines.
@@ -19,6 +18,7 @@ class line_stream {
 public:
     line_stream() = default;
     explicit line_stream(std::string text) : text_(std::move(text)) {}
+    explicit line_stream(source_text text) : text_(std::move(text)) {}
 
     // Nothing when the file cannot be read.
     static std::optional<line_stream> open(const std::string& name);
@@ -27,9 +27,14 @@ public:
     std::string_view next_line();
 
 private:
-    std::string text_;
+    source_text text_;
     std::size_t pos_ = 0;
 };
+
+// printf's "%4d" and "%04X": the value right-aligned in at least width
+// columns, padded with blanks and with zeros.
+void append_decimal(std::string& out, std::int32_t value, std::size_t width);
+void append_hex_digits(std::string& out, std::uint32_t value, std::size_t width);
 
 // The paged listing. The scanner, the emitter, the error report and the
 // listing directives call it as they go; it copies each line from the
@@ -68,8 +73,15 @@ public:
 private:
     static constexpr int include_streams = 10;  // include depths 1 to 9 have a stream
 
+    // What a call formats is collected here and goes to the stream in one
+    // piece before the call returns, so that an error report written to the
+    // same stream between two calls stays in its place.
+    class flush_at_return;
+
     assembler_context& ctx_;
     std::FILE* out_;
+    std::string pending_;
+    std::string number_;  // the current line's number as listed
     line_stream source_;
     line_stream expanded_;
     std::vector<std::optional<line_stream>> includes_;
@@ -79,8 +91,9 @@ private:
 
     void attach();
     void header();
-    void put(std::string_view text);
+    void put(std::string_view text) { pending_ += text; }
     void blanks(std::int32_t count);
+    void flush();
     bool shown() const;
     std::string_view current_line();
     void source_text();

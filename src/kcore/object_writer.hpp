@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/output_file.hpp"
 
 namespace kcore {
 
@@ -47,17 +51,52 @@ enum class init_kind { init, init24 };
 // "^name", "%name" and "~name" in an initialization list.
 enum class init_reference_kind { pointer, length, b_reference };
 
-// Writes the records of the three object files. Each operation adds one
-// record or one field kind to one of the files' texts; a text goes to its
-// file in pieces of piece_size and at write_out(), so memory stays small
-// and nothing grows by copying. (The files are removed when the module
+// One object file's pending text. Records are formatted straight into a
+// buffer of fixed size, which goes to the file whenever the next piece would
+// not fit, so the same few pages serve the whole module and each piece is
+// one write. The output file notes a failed write with its reason. Without
+// a file the text is dropped.
+class record_buffer {
+public:
+    static constexpr std::size_t piece_size = std::size_t{1} << 18;
+
+    void attach(vsx::output_file* file) { file_ = file; }
+
+    // Room for n more characters; returns where they go.
+    char* claim(std::size_t n) {
+        if (n > size_ - used_) make_room(n);
+        char* at = buffer_.get() + used_;
+        used_ += n;
+        return at;
+    }
+    void put(std::string_view text) {
+        if (!text.empty()) std::memcpy(claim(text.size()), text.data(), text.size());
+    }
+    void put(char c) { *claim(1) = c; }
+    // Hexadecimal of fixed width, upper case, the value masked to the width.
+    void put_hex(std::uint32_t value, std::size_t digits);
+
+    // Writes what the buffer holds and empties it.
+    void write_out();
+
+private:
+    vsx::output_file* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;  // not cleared: only the first used_ characters are read
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+
+    void make_room(std::size_t n);
+};
+
+// Writes the records of the three object files, each operation one record
+// or one field kind of one file. (The files are removed when the module
 // fails, so what reached them early does not matter then.)
 class object_writer {
 public:
-    void attach(std::FILE* obj, std::FILE* cde, std::FILE* init) {
-        obj_.file = obj;
-        cde_.file = cde;
-        int_.file = init;
+    void attach(vsx::output_file* obj, vsx::output_file* cde, vsx::output_file* init) {
+        obj_.attach(obj);
+        cde_.attach(cde);
+        int_.attach(init);
     }
 
     void module_headers(const module_header& header);
@@ -94,21 +133,13 @@ public:
     void end_records(std::int32_t location);
     void error_marks();
 
-    // Writes what each file's text holds and empties it.
+    // Writes what each file's buffer holds and empties it.
     void write_out();
 
 private:
-    static constexpr std::size_t piece_size = std::size_t{1} << 18;
-    struct output {
-        std::FILE* file = nullptr;
-        std::string text;
-    };
-    output obj_;
-    output cde_;
-    output int_;
-    std::string line_;
-
-    void flush_to(output& out);
+    record_buffer obj_;
+    record_buffer cde_;
+    record_buffer int_;
 };
 
 // Hexadecimal of fixed width, upper case, the value masked to the width.

@@ -51,8 +51,11 @@ bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned c
 
 }  // namespace
 
-scanner::scanner(assembler_context& ctx, std::string input) : ctx_(ctx), in_(std::move(input)) {
-    drop_carriage_returns(in_);
+scanner::scanner(assembler_context& ctx, std::string_view input) : ctx_(ctx), in_(input) {
+    if (in_.find('\r') == std::string_view::npos) return;
+    without_crs_ = in_;
+    drop_carriage_returns(without_crs_);
+    in_ = without_crs_;
 }
 
 std::size_t scanner::line_end_from(std::size_t i) const {

@@ -26,13 +26,15 @@ struct token {
 // the line counters and file name of ctx.position up to date.
 class scanner {
 public:
-    scanner(assembler_context& ctx, std::string input);
+    // The input must outlive the scanner: tokens are views into it.
+    scanner(assembler_context& ctx, std::string_view input);
 
     void next(token& t);
 
 private:
     assembler_context& ctx_;
-    std::string in_;
+    std::string without_crs_;  // a CR LF input's copy, its CRs dropped
+    std::string_view in_;
     std::size_t pos_ = 0;
     bool in_comment_ = false;
 

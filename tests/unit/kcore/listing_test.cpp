@@ -207,4 +207,28 @@ TEST(listing, random_markers_and_settings_end_in_a_whole_listing) {
     }
 }
 
+// The line numbers and words of the listing, formatted by hand, read as
+// printf's "%4d" and "%04X" / "%06X" would write them.
+TEST(listing, numbers_and_words_read_as_printf_writes_them) {
+    const std::int32_t decimals[] = {0, 7, 42, 999, 1000, 9999, 10000, 123456, -1, -42, -999, -1000,
+                                     2147483647, -2147483647 - 1};
+    for (std::int32_t value : decimals) {
+        std::string expected(16, '\0');
+        expected.resize(static_cast<std::size_t>(std::snprintf(expected.data(), expected.size(), "%4d", value)));
+        std::string text = "x";
+        append_decimal(text, value, 4);
+        EXPECT_EQ(text, "x" + expected) << value;
+    }
+    const std::uint32_t words[] = {0, 0xA, 0xFFFF, 0x10000, 0xABCDE, 0xFFFFFF, 0x1000000, 0xFFFFFFFF};
+    for (std::uint32_t value : words)
+        for (std::size_t width : {4u, 6u}) {
+            std::string expected(16, '\0');
+            expected.resize(static_cast<std::size_t>(
+                std::snprintf(expected.data(), expected.size(), "%0*X", static_cast<int>(width), value)));
+            std::string text = "x";
+            append_hex_digits(text, value, width);
+            EXPECT_EQ(text, "x" + expected) << value << " " << width;
+        }
+}
+
 }  // namespace

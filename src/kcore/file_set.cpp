@@ -2,18 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <optional>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "kcore/report.hpp"
 #include "kcore/messages.hpp"
-#include "common/file_handle.hpp"
+#include "common/whole_file.hpp"
 #include "common/name_rules.hpp"
 #include "common/program_exit.hpp"
 #include "common/time_stamp.hpp"
@@ -33,73 +28,12 @@ bool same_file(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
-// The rest of an open file; nothing when it cannot be read (a directory,
-// say). One read of the size the file has now; a file that is still growing
-// (or reports no size, as a pipe) is read on to its end.
-std::optional<std::string> read_stream(std::FILE* file) {
-    std::string text;
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        text.resize(static_cast<std::size_t>(info.st_size));
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::vector<char> chunk(1 << 16);
-    std::size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) text.append(chunk.data(), got);
-    if (std::ferror(file)) return std::nullopt;
-    return text;
-}
-
 }  // namespace
 
-source_text::source_text(source_text&& other) noexcept
-    : copy_(std::move(other.copy_)),
-      mapping_(std::exchange(other.mapping_, nullptr)),
-      mapped_size_(std::exchange(other.mapped_size_, 0)) {}
-
-source_text& source_text::operator=(source_text&& other) noexcept {
-    if (this != &other) {
-        unmap();
-        copy_ = std::move(other.copy_);
-        mapping_ = std::exchange(other.mapping_, nullptr);
-        mapped_size_ = std::exchange(other.mapped_size_, 0);
-    }
-    return *this;
-}
-
-source_text::~source_text() { unmap(); }
-
-void source_text::unmap() {
-    if (mapping_) munmap(mapping_, mapped_size_);
-    mapping_ = nullptr;
-    mapped_size_ = 0;
-}
-
 std::optional<source_text> source_text::open(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        const auto size = static_cast<std::size_t>(info.st_size);
-        // MAP_POPULATE maps every page now, in one call, instead of one
-        // fault per page as the scanner walks the text.
-        void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (mapping != MAP_FAILED) {
-            ::close(fd);
-            source_text mapped;
-            mapped.mapping_ = mapping;
-            mapped.mapped_size_ = size;
-            return mapped;
-        }
-    }
-    // Not a regular file, empty, or not mappable: read from the same
-    // descriptor (a pipe is opened once, as a reader would).
-    vsx::file_handle file(fdopen(fd, "rb"));
-    if (!file) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    if (std::optional<std::string> text = read_stream(file.get())) return source_text(std::move(*text));
-    return std::nullopt;
+    std::optional<vsx::whole_file> file = vsx::read_whole_file(name);
+    if (!file) return std::nullopt;
+    return source_text(std::move(*file));
 }
 
 file_set make_file_set(assembler_context& ctx) {

@@ -10,6 +10,7 @@
 #include "kcore/assembler_context.hpp"
 #include "common/file_handle.hpp"
 #include "common/output_file.hpp"
+#include "common/whole_file.hpp"
 
 namespace kcore {
 
@@ -22,33 +23,23 @@ struct file_set {
 
 file_set make_file_set(assembler_context& ctx);
 
-// The text of one input file. A regular file is mapped, not copied: the
-// scanner reads it in place and the pages come from the file cache without
-// being zeroed and filled again. Anything else (a pipe, an empty file) is
-// read whole. Views into text() are valid while the source_text lives.
+// The text of one input file, read whole into memory of its own (never
+// mapped from the file, so another program cutting the file short cannot
+// stop the assembler). The byte after the text is NUL. Views into text()
+// are valid while the source_text lives.
 class source_text {
 public:
     source_text() = default;
-    explicit source_text(std::string text) : copy_(std::move(text)) {}
-    source_text(source_text&& other) noexcept;
-    source_text& operator=(source_text&& other) noexcept;
-    source_text(const source_text&) = delete;
-    source_text& operator=(const source_text&) = delete;
-    ~source_text();
+    explicit source_text(std::string text) : file_(std::move(text)) {}
+    explicit source_text(vsx::whole_file file) : file_(std::move(file)) {}
 
     // Nothing when the file cannot be opened or read (a directory, say).
     static std::optional<source_text> open(const std::string& name);
 
-    std::string_view text() const {
-        return mapping_ ? std::string_view(static_cast<const char*>(mapping_), mapped_size_) : std::string_view(copy_);
-    }
+    std::string_view text() const { return file_.view(); }
 
 private:
-    std::string copy_;
-    void* mapping_ = nullptr;
-    std::size_t mapped_size_ = 0;
-
-    void unmap();
+    vsx::whole_file file_;
 };
 
 // The text to assemble: the expanded file when it can be read, else the

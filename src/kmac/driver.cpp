@@ -48,7 +48,7 @@ int run_phases(macro_context& context, const std::vector<std::string>& args) {
 
     std::string input = input_file_name(line.file);
     std::string output = output_file_name(line.file);
-    std::optional<input_text> text = read_file(input);
+    std::optional<vsx::whole_file> text = vsx::read_whole_file(input);
     if (!text) {
         report(context, msg::cannot_read_input, input.c_str());
         report(context, msg::error_in_app);

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "kmac/app_file.hpp"
-#include "kmac/input_text.hpp"
+#include "common/whole_file.hpp"
 
 namespace kmac {
 
 // One open input: the whole text of the file and the reading position.
 struct input_file {
     std::string name;
-    input_text text;
+    vsx::whole_file text;
     std::size_t position = 0;
     int saved_line = 0;  // the including file's line counter
 };
@@ -24,10 +24,10 @@ class input_stack {
 public:
     static constexpr int deepest = 10;
 
-    void push_main(std::string name, input_text text);
+    void push_main(std::string name, vsx::whole_file text);
     // Opens an included file under the next depth and writes its start
     // marker.
-    void push_include(std::string name, input_text text, app_file& app);
+    void push_include(std::string name, vsx::whole_file text, app_file& app);
     // Ends the innermost included file and writes its end marker.
     void pop_include(app_file& app);
 

@@ -413,15 +413,15 @@ private:
             return;
         }
         std::string file_name = string_contents(name);
-        std::optional<input_text> text;
+        std::optional<vsx::whole_file> text;
         bool opened = false;
         // A failed write shows before kmac waits on an included file.
         context_.app.settle();
         if (context_.inputs.full()) {
             // Past the deepest level the file is opened but not read.
-            opened = can_open(file_name);
+            opened = vsx::can_open(file_name);
         } else {
-            text = read_file(file_name);
+            text = vsx::read_whole_file(file_name);
             opened = text.has_value();
         }
         if (!opened) {

@@ -1,4 +1,4 @@
-#include "kmac/input_text.hpp"
+#include "common/whole_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 class input_text_files : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kmac_input_text_" + std::to_string(getpid()));
+        dir_ = fs::temp_directory_path() / ("vsx_whole_file_" + std::to_string(getpid()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -38,21 +38,21 @@ TEST_F(input_text_files, reads_every_byte_and_ends_in_nul) {
         std::string text;
         while (text.size() < size) text += pattern;
         text.resize(size);
-        std::optional<kmac::input_text> read = kmac::read_file(write("f" + std::to_string(size), text));
+        std::optional<vsx::whole_file> read = vsx::read_whole_file(write("f" + std::to_string(size), text));
         ASSERT_TRUE(read) << size;
         EXPECT_TRUE(read->view() == text) << size;
         EXPECT_EQ(read->view().data()[size], '\0') << size;
-        kmac::input_text moved = std::move(*read);  // the text goes with it
+        vsx::whole_file moved = std::move(*read);  // the text goes with it
         EXPECT_TRUE(moved.view() == text) << size;
         EXPECT_EQ(moved.view().data()[size], '\0') << size;
     }
 }
 
 TEST_F(input_text_files, missing_files_and_directories_are_not_read) {
-    EXPECT_FALSE(kmac::read_file((dir_ / "none").string()));
-    EXPECT_FALSE(kmac::can_open((dir_ / "none").string()));
-    EXPECT_FALSE(kmac::read_file(dir_.string()));
-    EXPECT_TRUE(kmac::can_open(write("here", "x")));
+    EXPECT_FALSE(vsx::read_whole_file((dir_ / "none").string()));
+    EXPECT_FALSE(vsx::can_open((dir_ / "none").string()));
+    EXPECT_FALSE(vsx::read_whole_file(dir_.string()));
+    EXPECT_TRUE(vsx::can_open(write("here", "x")));
 }
 
 }  // namespace

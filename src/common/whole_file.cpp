@@ -1,4 +1,4 @@
-#include "kmac/input_text.hpp"
+#include "common/whole_file.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "common/file_handle.hpp"
 
-namespace kmac {
+namespace vsx {
 namespace {
 
 // Files from this size on get a mapping of their own.
@@ -31,7 +31,7 @@ bool read_rest(std::FILE* file, std::string& text) {
 
 }  // namespace
 
-void input_text::take(input_text& other) noexcept {
+void whole_file::take(whole_file& other) noexcept {
     mapping_ = other.mapping_;
     mapping_size_ = other.mapping_size_;
     data_ = other.data_;
@@ -43,7 +43,7 @@ void input_text::take(input_text& other) noexcept {
     other.size_ = 0;
 }
 
-void input_text::release() noexcept {
+void whole_file::release() noexcept {
     if (mapping_) munmap(mapping_, mapping_size_);
     mapping_ = nullptr;
     mapping_size_ = 0;
@@ -53,10 +53,10 @@ void input_text::release() noexcept {
 
 bool can_open(const std::string& name) { return vsx::file_handle(std::fopen(name.c_str(), "r")) != nullptr; }
 
-std::optional<input_text> read_file(const std::string& name) {
+std::optional<whole_file> read_whole_file(const std::string& name) {
     vsx::file_handle file(std::fopen(name.c_str(), "r"));
     if (!file) return std::nullopt;
-    input_text result;
+    whole_file result;
     struct stat info {};
     if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
         static_cast<std::uintmax_t>(info.st_size) >= mapped_from &&
@@ -96,4 +96,4 @@ std::optional<input_text> read_file(const std::string& name) {
     return result;
 }
 
-}  // namespace kmac
+}  // namespace vsx

@@ -37,15 +37,17 @@ public:
     // The banner goes to the stream; everything after it is formatted into
     // one text, written with one call at the end.
     void run() {
+        // About a line per symbol and two per block.
+        out_.reserve(4096 + ctx_.tables.symbols.size() * 96 + ctx_.tables.allocations.size() * 192);
         vsx::print_banner(file_, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
         const architecture_settings& a = ctx_.arch();
         out_ += vsx::format_text("\n%s (%s) mapped according to %s (%s)", ctx_.names.display.c_str(), ctx_.names.executable.c_str(),
             a.system_name.c_str(), ctx_.names.architecture.c_str());
         for (const module_lists& lists : ctx_.tables.modules) module_xref(lists);
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("\n\n     563x memory per ");
+        out_ += "\n";
+        out_ += "\n\n     563x memory per ";
         out_ += vsx::format_text("%s (%s)", a.system_name.c_str(), ctx_.names.architecture.c_str());
-        out_ += vsx::format_text("\n\n");
+        out_ += "\n\n";
         if (link_pages_ != 0 && !a.m_variant) internal_memory_lines();
         for (const segment& seg : ctx_.segments)
             if (seg.length >= 0) segment_line(seg);
@@ -96,6 +98,15 @@ private:
         } else {
             hex(static_cast<std::uint32_t>(a & 0x3FFF), 4);
         }
+    }
+
+    // "<before>%04lX - %04lX<after>" of the two 32-bit numbers.
+    void hex_range(const char* before, std::int64_t first, std::int64_t last, const char* after) {
+        out_ += before;
+        hex(hex32(first), 4);
+        out_ += " - ";
+        hex(hex32(last), 4);
+        out_ += after;
     }
 
     void range(std::int64_t start, std::int64_t length) {
@@ -201,10 +212,10 @@ private:
     void internal_memory_lines() {
         const architecture_settings& a = ctx_.arch();
         if (a.booting) {
-            if (a.model == 5611) out_ += vsx::format_text("     internal 5611 pm ram mapped to 0000 - 1fff");
+            if (a.model == 5611) out_ += "     internal 5611 pm ram mapped to 0000 - 1fff";
             else out_ += vsx::format_text("     internal %d pm ram mapped to 0000 - 07ff (auto booted at reset)", a.model);
         } else {
-            if (a.model == 5611) out_ += vsx::format_text("     internal 5611 pm ram mapped to 2000 - 3fff (no auto boot)");
+            if (a.model == 5611) out_ += "     internal 5611 pm ram mapped to 2000 - 3fff (no auto boot)";
             else out_ += vsx::format_text("     internal %d pm ram mapped to 3800 - 3fff (no auto boot)", a.model);
         }
         if (a.model == 5689 || a.model == 5601) out_ += vsx::format_text("\n     internal %d dm ram mapped to 3000 - 37FF\n", a.model);
@@ -236,15 +247,15 @@ private:
         range(seg.start, seg.length);
         blanks(1);
         length_field(seg.length);
-        out_ += vsx::format_text("%s", location_word(seg));
-        out_ += vsx::format_text(seg.memory == memory_space::program ? "pm " : seg.memory == memory_space::data ? "dm " : "bm ");
-        out_ += vsx::format_text(seg.rom ? "rom " : "ram ");
-        if (seg.data && seg.code) out_ += vsx::format_text("data/code ");
-        else if (seg.data) out_ += vsx::format_text("data ");
-        else if (seg.code) out_ += vsx::format_text("code ");
-        else if (seg.port) out_ += vsx::format_text("port ");
+        out_ += location_word(seg);
+        out_ += seg.memory == memory_space::program ? "pm " : seg.memory == memory_space::data ? "dm " : "bm ";
+        out_ += seg.rom ? "rom " : "ram ";
+        if (seg.data && seg.code) out_ += "data/code ";
+        else if (seg.data) out_ += "data ";
+        else if (seg.code) out_ += "code ";
+        else if (seg.port) out_ += "port ";
         name_field(seg.name);
-        out_ += vsx::format_text("\n");
+        out_ += "\n";
     }
 
     // ---- memory in use ----
@@ -296,9 +307,10 @@ private:
         return "module   ";
     }
 
-    std::string owner_name(const used_block& b) const {
+    const std::string& owner_name(const used_block& b) const {
+        static const std::string no_name;
         const symbol_record* s = owner(b);
-        return s ? s->name : std::string();
+        return s ? s->name : no_name;
     }
 
     // "module" for a module's block, "name of module " for the others.
@@ -321,42 +333,44 @@ private:
 
     void boot_memory_section() {
         const architecture_settings& a = ctx_.arch();
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("\n\n     boot memory and bootable run time program memory map:");
-        out_ += vsx::format_text("\n");
+        out_ += "\n";
+        out_ += "\n\n     boot memory and bootable run time program memory map:";
+        out_ += "\n";
         for (int n = 0; n < 8; ++n) {
             std::vector<const used_block*> blocks = page_list(memory_space::program, n + 1);
             if (blocks.empty()) continue;
             out_ += vsx::format_text("\n     boot page %d", n);
-            if (n == 0 && a.booting) out_ += vsx::format_text("  (auto boot)");
-            out_ += vsx::format_text("\n");
+            if (n == 0 && a.booting) out_ += "  (auto boot)";
+            out_ += "\n";
             for (const used_block* b : blocks) {
                 blanks(5);
                 std::int64_t page_base = n * boot_page_words;
                 if (a.booting && b->start < boot_page_words) {
-                    out_ += vsx::format_text("bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start)),
-                        static_cast<unsigned long>(hex32(page_base + b->start + b->length - 1)));
+                    hex_range("bm: ", page_base + b->start, page_base + b->start + b->length - 1, " ");
                     std::int64_t rom_base = n * boot_rom_page_bytes;
-                    out_ += vsx::format_text("(x8rom: %04lX - %04lX) ", static_cast<unsigned long>(hex32(rom_base + b->start * 4)),
-                        static_cast<unsigned long>(hex32(rom_base + (b->start + b->length) * 4 - 1)));
+                    hex_range("(x8rom: ", rom_base + b->start * 4, rom_base + (b->start + b->length) * 4 - 1, ") ");
                 } else if (a.booting) {
                     blanks(37);
                 } else {
-                    out_ += vsx::format_text("bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start - 0x3800)),
-                        static_cast<unsigned long>(hex32(page_base + b->start + b->length - 0x3801)));
+                    hex_range("bm: ", page_base + b->start - 0x3800, page_base + b->start + b->length - 0x3801, " ");
                 }
                 range(b->start, b->length);
                 blanks(1);
                 length_field(b->length);
-                out_ += vsx::format_text(is_rom(*b) ? "rom " : "ram ");
-                out_ += vsx::format_text(is_circular(*b) ? "circ " : "     ");
+                out_ += is_rom(*b) ? "rom " : "ram ";
+                out_ += is_circular(*b) ? "circ " : "     ";
                 if (b->type == alc_type::module_code) {
-                    out_ += vsx::format_text("module   %s ", owner_name(*b).c_str());
+                    out_ += "module   ";
+                    out_ += owner_name(*b).c_str();
+                    out_ += ' ';
                 } else {
-                    out_ += vsx::format_text(b->type == alc_type::port ? "port     " : "variable ");
-                    out_ += vsx::format_text("%s of %s ", owner_name(*b).c_str(), module_name_of(ctx_, b->owner).c_str());
+                    out_ += b->type == alc_type::port ? "port     " : "variable ";
+                    out_ += owner_name(*b).c_str();
+                    out_ += " of ";
+                    out_ += module_name_of(ctx_, b->owner).c_str();
+                    out_ += ' ';
                 }
-                out_ += vsx::format_text("\n");
+                out_ += "\n";
             }
         }
     }
@@ -380,22 +394,24 @@ private:
     bool fixed_line_start(const used_block& b, const char* memory_word, int& rom_total, int& ram_total) {
         blanks(5);
         range(b.start, b.length);
-        out_ += vsx::format_text(" [%6ld.] %s", static_cast<long>(b.length), memory_word);
+        out_ += ' ';
+        length_field(b.length);
+        out_ += memory_word;
         if (with_exe_ && b.owner == none) {
-            out_ += vsx::format_text("\n");
+            out_ += "\n";
             return false;
         }
         bool rom = is_rom(b);
-        out_ += vsx::format_text(rom ? "rom " : "ram ");
+        out_ += rom ? "rom " : "ram ";
         (rom ? rom_total : ram_total) += static_cast<int>(b.length);
-        out_ += vsx::format_text(is_circular(b) ? "circ " : "     ");
+        out_ += is_circular(b) ? "circ " : "     ";
         return true;
     }
 
     void fixed_program_memory() {
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("     fixed program memory map:");
-        out_ += vsx::format_text("\n\n");
+        out_ += "\n";
+        out_ += "     fixed program memory map:";
+        out_ += "\n\n";
         int rom_total = 0;
         int ram_total = 0;
         std::vector<const used_block*> blocks = static_list(memory_space::program);
@@ -403,31 +419,31 @@ private:
         for (const used_block* b : blocks) {
             if (!fixed_line_start(*b, "pm ", rom_total, ram_total)) continue;
             if (b->pages != 0) {
-                out_ += vsx::format_text("page(s)   ");
+                out_ += "page(s)   ";
                 block_pages(*b);
             }
-            if (b->is_static) out_ += vsx::format_text("static ");
-            out_ += vsx::format_text("%s", kind_word(*b));
+            if (b->is_static) out_ += "static ";
+            out_ += kind_word(*b);
             block_name(*b);
-            out_ += vsx::format_text("\n");
+            out_ += "\n";
         }
-        out_ += vsx::format_text("\n\n\n");
+        out_ += "\n\n\n";
         blanks(5);
         out_ += vsx::format_text("fixed program memory rom: %6d.", rom_total);
-        out_ += vsx::format_text("\n");
+        out_ += "\n";
         blanks(5);
         out_ += vsx::format_text("fixed program memory ram: %6d.", ram_total);
-        out_ += vsx::format_text("\n");
+        out_ += "\n";
     }
 
     void dynamic_data_memory() {
-        out_ += vsx::format_text("\n\n     dynamic data memory map:");
-        out_ += vsx::format_text("\n");
+        out_ += "\n\n     dynamic data memory map:";
+        out_ += "\n";
         for (int n = 0; n < 8; ++n) {
             std::vector<const used_block*> blocks = page_list(memory_space::data, n + 1);
             if (blocks.empty()) continue;
-            out_ += vsx::format_text("\n");
-            out_ += vsx::format_text("    ");
+            out_ += "\n";
+            out_ += "    ";
             out_ += vsx::format_text("\n     boot page %d\n", n);
             std::int16_t rom_total = 0;
             std::int16_t ram_total = 0;
@@ -437,13 +453,13 @@ private:
                 blanks(1);
                 length_field(b->length);
                 bool rom = is_rom(*b);
-                out_ += vsx::format_text(rom ? "rom " : "ram ");
+                out_ += rom ? "rom " : "ram ";
                 std::int16_t& total = rom ? rom_total : ram_total;
                 total = static_cast<std::int16_t>(total + b->length);
-                out_ += vsx::format_text(is_circular(*b) ? "circ " : "     ");
-                out_ += vsx::format_text("%s", kind_word(*b));
+                out_ += is_circular(*b) ? "circ " : "     ";
+                out_ += kind_word(*b);
                 block_name(*b);
-                out_ += vsx::format_text("\n");
+                out_ += "\n";
             }
             out_ += vsx::format_text("\n\n     dynamic data memory rom page %d: ", n);
             out_ += vsx::format_text("%6d\n", static_cast<int>(rom_total));
@@ -453,38 +469,40 @@ private:
     }
 
     void fixed_data_memory() {
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("     fixed data memory map:");
-        out_ += vsx::format_text("\n\n");
+        out_ += "\n";
+        out_ += "     fixed data memory map:";
+        out_ += "\n\n";
         int rom_total = 0;
         int ram_total = 0;
         for (const used_block* b : static_list(memory_space::data)) {
             if (!fixed_line_start(*b, "dm ", rom_total, ram_total)) continue;
-            out_ += vsx::format_text("%s", kind_word(*b));
+            out_ += kind_word(*b);
             if (b->pages != 0) {
-                out_ += vsx::format_text("page(s)   ");
+                out_ += "page(s)   ";
                 block_pages(*b);
             }
-            if (b->is_static) out_ += vsx::format_text("static ");
+            if (b->is_static) out_ += "static ";
             block_name(*b);
-            out_ += vsx::format_text("\n");
+            out_ += "\n";
         }
         for (const used_block* b : page_list(memory_space::data, 0)) {
             blanks(5);
             range(b->start, b->length);
-            out_ += vsx::format_text(" [%6ld.] dm ", static_cast<long>(b->length));
+            out_ += ' ';
+            length_field(b->length);
+            out_ += "dm ";
             block_pages(*b);
-            if (b->is_static) out_ += vsx::format_text("static ");
+            if (b->is_static) out_ += "static ";
             block_name(*b);
-            out_ += vsx::format_text("\n");
+            out_ += "\n";
         }
-        out_ += vsx::format_text("\n\n\n");
+        out_ += "\n\n\n";
         blanks(5);
         out_ += vsx::format_text("fixed data memory rom: %6d.", rom_total);
-        out_ += vsx::format_text("\n");
+        out_ += "\n";
         blanks(5);
         out_ += vsx::format_text("fixed data memory ram: %6d.", ram_total);
-        out_ += vsx::format_text("\n\n\n\n");
+        out_ += "\n\n\n\n";
     }
 
     link_context& ctx_;

@@ -509,8 +509,20 @@ int record_stream::next_record() {
     }
 }
 
+// Room for the tables at once, rather than growing them record by record:
+// a symbol takes at least a dozen characters or so of its object file, and a
+// file holds a module or a few.
+void reserve_symbol_tables(link_context& ctx) {
+    std::size_t object_text = 0;
+    for (const auto& [name, text] : ctx.object_texts)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".obj") == 0) object_text += text.size();
+    ctx.tables.symbols.reserve(object_text / 16);
+    ctx.tables.modules.reserve(ctx.file_table.size() + 1);
+}
+
 void read_objects(link_context& ctx) {
     clear_symbol_tables(ctx);
+    reserve_symbol_tables(ctx);
     object_reader(ctx).run();
     if (!ctx.overlay_set.list.empty()) finish_overlay_objects(ctx);
     if (!ctx.exe_inputs.empty()) import_exe_symbols(ctx);

@@ -8,8 +8,13 @@ namespace {
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool is_field_end(char c) { return c == ' '; }
 char at(std::string_view line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
+// The tags compared are two to four characters: compared in place, with no
+// call for each.
 bool starts_at(std::string_view line, std::size_t i, std::string_view text) {
-    return i <= line.size() && line.substr(i).starts_with(text);
+    if (i > line.size() || line.size() - i < text.size()) return false;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (line[i + k] != text[k]) return false;
+    return true;
 }
 
 // A number field at i: digits up to the blank that ends it; i is left after

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -203,26 +204,26 @@ struct symbol_record {
 class name_index {
 public:
     // Keeps value unless the name has one already.
-    void emplace(const std::string& name, index value) {
+    void emplace(std::string_view name, index value) {
         if (find(name) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
-            few_.emplace_back(name, value);
+            few_.emplace_back(std::string(name), value);
             return;
         }
         if (table_.empty()) {
             for (auto& [known, known_value] : few_) table_.emplace(std::move(known), known_value);
             few_.clear();
         }
-        table_.emplace(name, value);
+        table_.emplace(std::string(name), value);
     }
     // The name's value, none without one.
-    index find(const std::string& name) const {
+    index find(std::string_view name) const {
         if (table_.empty()) {
             for (const auto& [known, value] : few_)
                 if (known == name) return value;
             return none;
         }
-        auto found = table_.find(name);
+        auto found = table_.find(std::string(name));
         return found == table_.end() ? none : found->second;
     }
 

@@ -32,9 +32,9 @@ std::string word_at(const std::string& line, std::size_t& i) {
     return line.substr(begin, i - begin);
 }
 
-std::int64_t hex_at(const std::string& line, std::size_t& i) {
+std::int64_t hex_at(std::string_view line, std::size_t& i) {
     std::size_t used = 0;
-    std::uint32_t value = read_hex(std::string_view(line).substr(std::min(i, line.size())), &used);
+    std::uint32_t value = read_hex(line.substr(std::min(i, line.size())), &used);
     i += used;
     return static_cast<std::int32_t>(value);
 }
@@ -63,15 +63,18 @@ void read_flag_fields(const std::string& line, std::size_t& i, field_reader read
     }
 }
 
-// The names of a declaration record, each cut to the significant length.
-std::vector<std::string> names_from(const std::string& line, std::size_t i) {
-    std::vector<std::string> names;
-    while (i < line.size()) {
-        while (i < line.size() && is_blank(line[i])) ++i;
-        if (i >= line.size()) break;
-        names.push_back(word_at(line, i).substr(0, name_limit));
+// The names of a declaration record, each cut to the significant length:
+// views into the line, put into names (emptied first).
+void names_from(const std::string& line, std::size_t i, std::vector<std::string_view>& names) {
+    names.clear();
+    const std::string_view text(line);
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i])) ++i;
+        if (i >= text.size()) break;
+        const std::size_t begin = i;
+        while (i < text.size() && !is_blank(text[i])) ++i;
+        names.push_back(text.substr(begin, std::min(i - begin, name_limit)));
     }
-    return names;
 }
 
 // The state of the module being read.
@@ -201,7 +204,8 @@ private:
         switch (at(line, 3)) {
         case 'e':
         case 'g':
-            for (const std::string& name : names_from(line, 4))
+            names_from(line, 4, names_);
+            for (std::string_view name : names_)
                 make_symbol(ctx_, name, symbol_fields{.kind = symbol_kind::global_declaration, .pages = pages});
             break;
         case 'l': label_record(line, pages); break;
@@ -230,13 +234,14 @@ private:
     }
 
     void port_record(const std::string& line, std::uint8_t pages) {
-        for (const std::string& name : names_from(line, 4)) {
+        names_from(line, 4, names_);
+        for (std::string_view name : names_) {
             const segment* seg = find_segment(ctx_, name);
             memory_space memory = seg && seg->memory == memory_space::program ? memory_space::program : memory_space::data;
             make_symbol(ctx_, name,
                         symbol_fields{.kind = symbol_kind::port, .memory = memory, .address = -1, .length = 1,
                                       .pages = pages});
-            make_alc(ctx_, alc_fields{.type = alc_type::port, .segment_name = name, .address = -1, .length = 1,
+            make_alc(ctx_, alc_fields{.type = alc_type::port, .segment_name = std::string(name), .address = -1, .length = 1,
                                       .memory = memory, .pages = pages});
         }
     }
@@ -269,17 +274,18 @@ private:
         });
 
         struct variable {
-            std::string name;
+            std::string_view name;
             std::int64_t size = 1;
         };
         std::vector<variable> variables;
-        for (std::string& word : names_from(line, i)) {
+        names_from(line, i, names_);
+        for (std::string_view word : names_) {
             if (word.compare(0, 2, ",s") == 0) {
                 std::size_t at_size = 2;
                 if (!variables.empty()) variables.back().size = hex_at(word, at_size);
                 continue;
             }
-            variables.push_back(variable{std::move(word)});
+            variables.push_back(variable{word});
         }
         if (variables.empty()) return;
 
@@ -308,7 +314,8 @@ private:
     }
 
     void external_record(const std::string& line, std::uint8_t pages) {
-        for (const std::string& name : names_from(line, 4)) {
+        names_from(line, 4, names_);
+        for (std::string_view name : names_) {
             if (ctx_.arch().p_variant) {
                 if (name.compare(0, 7, "____SEG") == 0) return;
                 if (const segment* seg = port_segment(name)) {
@@ -322,7 +329,7 @@ private:
         }
     }
 
-    const segment* port_segment(const std::string& name) const {
+    const segment* port_segment(std::string_view name) const {
         for (const segment& seg : ctx_.segments)
             if (seg.port && seg.name == name) return &seg;
         return nullptr;
@@ -331,6 +338,7 @@ private:
     link_context& ctx_;
     record_stream stream_;
     module_state module_;
+    std::vector<std::string_view> names_;  // of the record being read
 };
 
 }  // namespace
@@ -412,11 +420,14 @@ bool record_stream::load(const std::string& path) {
         return true;
     }
     if (auto found = read_ahead_.find(path); found != read_ahead_.end()) {
-        text_ = std::move(found->second);
+        own_text_ = std::move(found->second);
+        text_ = own_text_;
         read_ahead_.erase(found);
         return true;
     }
-    return read_file_text(path, text_);
+    const bool read = read_file_text(path, own_text_);
+    text_ = own_text_;
+    return read;
 }
 
 // The files the link has not kept yet are read ahead when the stream starts.

@@ -15,7 +15,9 @@ void step_past_field(std::string_view line, std::size_t& at) {
 
 }  // namespace
 
-std::string read_name(std::string_view line, std::size_t& at) {
+std::string read_name(std::string_view line, std::size_t& at) { return std::string(read_name_view(line, at)); }
+
+std::string_view read_name_view(std::string_view line, std::size_t& at) {
     if (at >= line.size()) return {};
     if (is_field_end(line[at])) {
         ++at;
@@ -23,7 +25,7 @@ std::string read_name(std::string_view line, std::size_t& at) {
     }
     std::size_t begin = at;
     while (at < line.size() && !is_field_end(line[at])) ++at;
-    std::string name(line.substr(begin, std::min(at - begin, name_limit)));
+    std::string_view name = line.substr(begin, std::min(at - begin, name_limit));
     if (at < line.size()) ++at;
     return name;
 }

@@ -59,7 +59,7 @@ void note_blockless(link_context& ctx, index symbol) {
 
 index make_global_declaration(link_context& ctx, std::string_view name, const symbol_fields& fields) {
     module_lists* lists = current_lists(ctx);
-    std::string key(name.substr(0, name_limit));
+    const std::string_view key = name.substr(0, name_limit);
     if (lists) {
         if (index symbol = lists->member_by_name.find(key); symbol != none) {
             symbol_record& record = ctx.tables.symbols[symbol];
@@ -104,7 +104,7 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
 
     symbol_tables& t = ctx.tables;
     module_lists* lists = current_lists(ctx);
-    std::string key(name.substr(0, name_limit));
+    const std::string_view key = name.substr(0, name_limit);
     // A module record always starts a new module: it never takes over a
     // global of the module before it.
     if (lists && fields.kind != symbol_kind::module) {

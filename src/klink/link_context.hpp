@@ -378,7 +378,11 @@ struct link_context {
     // The texts of the modules' files, read once while the outputs are
     // checked against them; the link reads every object again after a
     // library pass, and takes the bytes from here.
-    std::unordered_map<std::string, std::string> object_texts;
+    struct kept_text {
+        std::string text;
+        bool numbers_checked = false;  // every record line's numbers are known to be hex
+    };
+    std::unordered_map<std::string, kept_text> object_texts;
 
     // ---- libraries ----
     std::string lib_search_path;

@@ -20,8 +20,7 @@
 namespace klink {
 namespace {
 
-// A record line may hold fewer than this many characters before its line end.
-constexpr std::size_t line_limit = 65533;
+constexpr std::size_t line_limit = record_line_limit;
 
 char at(const std::string& line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -415,8 +414,10 @@ void record_stream::open_in_name_case(const std::string& name) {
 
 bool record_stream::load(const std::string& path) {
     at_ = 0;
+    numbers_checked_ = false;
     if (auto kept = ctx_.object_texts.find(path); kept != ctx_.object_texts.end()) {
-        text_ = kept->second;
+        text_ = kept->second.text;
+        numbers_checked_ = kept->second.numbers_checked;
         return true;
     }
     if (auto found = read_ahead_.find(path); found != read_ahead_.end()) {
@@ -463,7 +464,7 @@ bool record_stream::seek(long position) {
 }
 
 void record_stream::check_line() {
-    if (!record_numbers_are_hex(kind_, line_)) report_damaged(ctx_, file_name_, lines_);
+    if (!numbers_checked_ && !record_numbers_are_hex(kind_, line_)) report_damaged(ctx_, file_name_, lines_);
     if (is_blank_line(line_)) return;
     if (is_module_end(line_)) {
         module_ended_ = true;
@@ -526,7 +527,7 @@ int record_stream::next_record() {
 void reserve_symbol_tables(link_context& ctx) {
     std::size_t object_text = 0;
     for (const auto& [name, text] : ctx.object_texts)
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".obj") == 0) object_text += text.size();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".obj") == 0) object_text += text.text.size();
     ctx.tables.symbols.reserve(object_text / 16);
     ctx.tables.modules.reserve(ctx.file_table.size() + 1);
 }

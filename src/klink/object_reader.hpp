@@ -63,6 +63,7 @@ private:
     // stream reads) is read where it lies; any other is held in own_text_.
     std::string_view text_;
     std::string own_text_;
+    bool numbers_checked_ = false;  // every line of text_ passed the number check already
     std::size_t at_ = 0;
     bool load(const std::string& path);
     // The files of the link, read ahead on a few threads when the stream

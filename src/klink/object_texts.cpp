@@ -43,7 +43,8 @@ bool read_file_text(const std::string& path, std::string& text, bool only_regula
     return true;
 }
 
-std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<std::string>& names) {
+std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<std::string>& names,
+                                                             const text_check& check) {
     std::vector<std::optional<text_read_ahead>> texts(names.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -54,6 +55,7 @@ std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<s
                 if (read_file_text(names[i], read.text, true, &info)) {
                     read.device = info.st_dev;
                     read.inode = info.st_ino;
+                    if (check) read.checked = check(i, read.text);
                     texts[i] = std::move(read);
                 }
             } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #include "klink/record_check.hpp"
 
 #include <cstddef>
+#include <string>
 
 namespace klink {
 namespace {
@@ -168,6 +169,21 @@ bool record_numbers_are_hex(record_file file, std::string_view line) {
     case record_file::object: return object_record(line);
     case record_file::code: return code_record(line);
     case record_file::init: return init_record(line);
+    }
+    return true;
+}
+
+bool text_numbers_are_hex(record_file file, std::string_view text) {
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop - at >= record_line_limit) return false;
+        line.assign(text.substr(at, stop - at));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line += ' ';
+        if (!record_numbers_are_hex(file, line)) return false;
+        at = stop + 1;
     }
     return true;
 }

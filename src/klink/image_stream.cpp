@@ -58,19 +58,20 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
 void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     if (!image.block_open) return;
     word &= width_mask(digits);
-    // "%0*X", the annotation after a blank, the line end: one write per
-    // line, as there is one line per word of the image.
+    // "%0*X", the annotation after a blank, the line end: formatted in place
+    // at the end of the pending lines.
     static constexpr char hex_digits[] = "0123456789ABCDEF";
-    std::string& line = image.line;
     const auto width = static_cast<std::size_t>(digits > 0 ? digits : 1);
-    line.assign(width, '0');
-    for (std::size_t i = 0; i < width && i < 8; ++i) line[width - 1 - i] = hex_digits[(word >> (4 * i)) & 0xFu];
+    std::string& out = image.pending;
+    const std::size_t at = out.size();
+    out.resize(at + width, '0');
+    for (std::size_t i = 0; i < width && i < 8; ++i) out[at + width - 1 - i] = hex_digits[(word >> (4 * i)) & 0xFu];
     if (!annotation.empty()) {
-        line += ' ';
-        line += annotation;
+        out += ' ';
+        out += annotation;
     }
-    line += '\n';
-    emit(image, line);
+    out += '\n';
+    if (out.size() >= pending_limit) flush_image(image);
     image.block_sum += word;
 }
 

@@ -201,36 +201,53 @@ struct symbol_record {
 };
 
 // The first value entered under each name. A module has few names, which
-// are looked through in turn; past a handful they go into a hash table.
+// are looked through in turn (a short hash of each first); past a few dozen
+// they go into a hash table.
 class name_index {
 public:
     // Keeps value unless the name has one already.
     void emplace(std::string_view name, index value) {
-        if (find(name) != none) return;
+        const std::uint32_t key = short_hash(name);
+        if (find(name, key) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
-            few_.emplace_back(std::string(name), value);
+            if (few_.empty()) few_.reserve(8);
+            few_.push_back(entry{key, value, std::string(name)});
             return;
         }
         if (table_.empty()) {
-            for (auto& [known, known_value] : few_) table_.emplace(std::move(known), known_value);
+            for (entry& known : few_) table_.emplace(std::move(known.name), known.value);
             few_.clear();
         }
         table_.emplace(std::string(name), value);
     }
     // The name's value, none without one.
-    index find(std::string_view name) const {
+    index find(std::string_view name) const { return find(name, short_hash(name)); }
+
+private:
+    struct entry {
+        std::uint32_t key;  // short_hash of the name
+        index value;
+        std::string name;
+    };
+
+    index find(std::string_view name, std::uint32_t key) const {
         if (table_.empty()) {
-            for (const auto& [known, value] : few_)
-                if (known == name) return value;
+            for (const entry& known : few_)
+                if (known.key == key && known.name == name) return known.value;
             return none;
         }
         auto found = table_.find(std::string(name));
         return found == table_.end() ? none : found->second;
     }
+    // FNV-1a over the name.
+    static std::uint32_t short_hash(std::string_view name) {
+        std::uint32_t h = 2166136261u;
+        for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
 
-private:
-    static constexpr std::size_t few_limit = 16;
-    std::vector<std::pair<std::string, index>> few_;
+    static constexpr std::size_t few_limit = 32;
+    std::vector<entry> few_;
     std::unordered_map<std::string, index> table_;
 };
 

@@ -32,9 +32,17 @@ std::string_view read_name_view(std::string_view line, std::size_t& at) {
 
 std::int64_t read_hex(std::string_view line, std::size_t& at) {
     if (at >= line.size() || is_field_end(line[at])) return -1;
-    std::size_t digits = 0;
-    std::uint32_t value = read_hex(line.substr(at), &digits);
-    at += digits;
+    // As many digits as there are, wrapped to 32 bits.
+    std::uint32_t value = 0;
+    for (; at < line.size(); ++at) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        std::uint32_t digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else break;
+        value = value * 16 + digit;
+    }
     step_past_field(line, at);
     return value;
 }

@@ -42,12 +42,11 @@ void add_to_globals(link_context& ctx, module_lists& lists, index symbol) {
 
 index new_record(link_context& ctx, std::string_view name, const symbol_fields& fields) {
     symbol_tables& t = ctx.tables;
-    symbol_record record;
-    record.name = std::string(name.substr(0, name_limit));
+    index symbol = t.symbols.size();
+    symbol_record& record = t.symbols.emplace_back();
+    record.name.assign(name.substr(0, name_limit));
     fill(record, fields);
     record.boot_pages = fields.pages;
-    index symbol = t.symbols.size();
-    t.symbols.push_back(std::move(record));
     enter_in_hash(ctx, symbol);
     return symbol;
 }

@@ -19,7 +19,6 @@
 #include "klink/image_writer.hpp"
 #include "klink/library_files.hpp"
 #include "klink/library_search.hpp"
-#include "klink/map_file.hpp"
 #include "klink/link_files.hpp"
 #include "klink/link_context.hpp"
 #include "klink/memory_usage.hpp"
@@ -72,7 +71,6 @@ constexpr link_phase phases[] = {
     {"allocate_overlays", with_overlays, allocate_overlays},
     {"assign_addresses", always, assign_addresses},
     {"add_group_globals", group_mode, add_group_globals},
-    {"start_map_text", always, start_map_text},
     {"write_symbol_files", with_symbol_file, write_symbol_files},
     {"write_image", with_executable, write_image},
     {"write_edited_architecture", with_edited_architecture, write_edited_architecture},

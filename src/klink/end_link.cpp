@@ -74,7 +74,6 @@ int end_link(link_context& ctx) {
         }
         if (!ctx.exe_inputs.empty()) ending_step([&] { complete_imported_map(ctx); });
     }
-    finish_map_text(ctx);
     ctx.tables = symbol_tables{};
     for (memory_lists& m : ctx.memory) m = memory_lists{};
 

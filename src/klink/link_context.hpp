@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -450,11 +449,6 @@ struct link_context {
     std::FILE* external_symbols = nullptr;
     // The globals of the groups linked so far.
     cross_group_table* group_globals = nullptr;
-
-    // ---- the map's text, worked out ahead (start_map_text) ----
-    // The worker is the last member: it ends before anything it reads goes.
-    std::optional<std::string> map_text_ahead;
-    std::jthread map_text_worker;
 
     architecture_settings& arch() { return carried.architecture; }
     const architecture_settings& arch() const { return carried.architecture; }

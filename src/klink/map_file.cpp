@@ -1,18 +1,13 @@
 #include "klink/map_file.hpp"
 
 #include <cstdint>
-#include <new>
-#include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <string_view>
 #include <vector>
 
 #include "common/banner.hpp"
 #include "common/format.hpp"
 #include "klink/link_context.hpp"
-#include "klink/overlays.hpp"
 #include "klink/reference_lookup.hpp"
 #include "klink/symbol_table.hpp"
 
@@ -29,7 +24,7 @@ unsigned hex32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
 class map_writer {
 public:
     explicit map_writer(link_context& ctx)
-        : ctx_(ctx), paged_(ctx.arch().p_variant), with_exe_(!ctx.exe_inputs.empty()) {
+        : ctx_(ctx), file_(ctx.map_file->stream()), paged_(ctx.arch().p_variant), with_exe_(!ctx.exe_inputs.empty()) {
         for (const module_lists& lists : ctx.tables.modules) link_pages_ |= ctx.tables.symbols[lists.symbol].boot_pages;
         // Modules and globals are chained in declaration order; all but the
         // last have another entry after them.
@@ -39,11 +34,12 @@ public:
             if (chain[i] < chained_on_.size()) chained_on_[chain[i]] = true;
     }
 
-    // Everything after the banner, formatted into one text. It reads the
-    // tables only (no message comes from it).
-    std::string text() {
+    // The banner goes to the stream; everything after it is formatted into
+    // one text, written with one call at the end.
+    void run() {
         // About a line per symbol and two per block.
         out_.reserve(4096 + ctx_.tables.symbols.size() * 96 + ctx_.tables.allocations.size() * 192);
+        vsx::print_banner(file_, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
         const architecture_settings& a = ctx_.arch();
         out_ += vsx::format_text("\n%s (%s) mapped according to %s (%s)", ctx_.names.display.c_str(), ctx_.names.executable.c_str(),
             a.system_name.c_str(), ctx_.names.architecture.c_str());
@@ -60,7 +56,7 @@ public:
         fixed_program_memory();
         dynamic_data_memory();
         fixed_data_memory();
-        return std::move(out_);
+        ctx_.map_file->write(out_);
     }
 
 private:
@@ -510,6 +506,7 @@ private:
     }
 
     link_context& ctx_;
+    std::FILE* file_;
     std::string out_;  // everything after the banner
     bool paged_;
     bool with_exe_;
@@ -519,36 +516,9 @@ private:
 
 }  // namespace
 
-void start_map_text(link_context& ctx) {
-    // Only where nothing that follows changes what the map shows: overlays,
-    // input executables and the other links of a group do.
-    if (!ctx.settings.map || !ctx.map_file || ctx.group_mode || overlays_in_use(ctx) || !ctx.exe_inputs.empty()) return;
-    ctx.map_text_ahead.reset();
-    try {
-        ctx.map_text_worker = std::jthread([&ctx] {
-            try {
-                ctx.map_text_ahead = map_writer(ctx).text();
-            } catch (const std::bad_alloc&) {
-                // Worked out again when the map is written.
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread: the map is worked out when it is written.
-    }
-}
-
-void finish_map_text(link_context& ctx) {
-    if (ctx.map_text_worker.joinable()) ctx.map_text_worker.join();
-}
-
 void write_map(link_context& ctx) {
-    finish_map_text(ctx);
-    std::optional<std::string> ahead = std::move(ctx.map_text_ahead);
-    ctx.map_text_ahead.reset();
     if (!ctx.map_file) return;
-    // The banner goes to the stream; everything after it with one call.
-    vsx::print_banner(ctx.map_file->stream(), vsx::tool_version("VSX-5630 Family Linker", "3.2"));
-    ctx.map_file->write(ahead ? *ahead : map_writer(ctx).text());
+    map_writer(ctx).run();
 }
 
 }  // namespace klink

@@ -154,7 +154,8 @@ private:
         for (;;) {
             const used_block& node = m.nodes[n];
             if (node.next == none) return n;
-            const std::int64_t end = node.start + node.length;
+            // No segment reaches below address 0, where the head node ends.
+            const std::int64_t end = std::max<std::int64_t>(node.start + node.length, 0);
             const std::int64_t next_start = m.nodes[node.next].start;
             if (step <= 1) {
                 if (next_start - end >= std::max<std::int64_t>(length, 1)) return n;

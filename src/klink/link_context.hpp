@@ -389,6 +389,7 @@ struct link_context {
     std::vector<std::string> files_read;
     std::unordered_set<std::string> files_seen;
     void note_input(const std::string& name) {
+        if (options.dependency_file.empty()) return;  // only a dependency file lists them
         if (files_seen.insert(name).second) files_read.push_back(name);
     }
     // The texts of the modules' files, read once while the outputs are

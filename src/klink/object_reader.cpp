@@ -522,13 +522,14 @@ int record_stream::next_record() {
 }
 
 // Room for the tables at once, rather than growing them record by record:
-// a symbol takes at least a dozen characters or so of its object file, and a
-// file holds a module or a few.
+// a symbol takes a dozen characters or so of its object file, a block two
+// dozen or more, and a file holds a module or a few.
 void reserve_symbol_tables(link_context& ctx) {
     std::size_t object_text = 0;
     for (const auto& [name, text] : ctx.object_texts)
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".obj") == 0) object_text += text.text.size();
     ctx.tables.symbols.reserve(object_text / 16);
+    ctx.tables.allocations.reserve(object_text / 32);
     ctx.tables.modules.reserve(ctx.file_table.size() + 1);
 }
 

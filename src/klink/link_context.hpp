@@ -209,7 +209,7 @@ public:
         const std::uint32_t key = short_hash(name);
         if (find(name, key) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
-            if (few_.empty()) few_.reserve(8);
+            if (few_.empty()) few_.reserve(16);
             few_.push_back(entry{key, value, std::string(name)});
             return;
         }

@@ -130,6 +130,7 @@ void check_outputs_against_inputs(link_context& ctx) {
             return kind && text_numbers_are_hex(*kind, text);
         };
         std::vector<std::optional<text_read_ahead>> texts = read_texts_ahead(names, check);
+        ctx.object_texts.reserve(ctx.object_texts.size() + names.size());
         for (std::size_t k = 0; k < module_files.size(); ++k) {
             if (!texts[k]) continue;
             read_ids[module_files[k]] = file_identity{texts[k]->device, texts[k]->inode};

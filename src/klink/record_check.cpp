@@ -174,15 +174,21 @@ bool record_numbers_are_hex(record_file file, std::string_view line) {
 }
 
 bool text_numbers_are_hex(record_file file, std::string_view text) {
-    std::string line;
+    // One copy of the text with a blank after its end; each line, its line
+    // end (or the carriage return before it) made a blank there, is a view
+    // of the copy.
+    std::string blanked;
+    blanked.reserve(text.size() + 1);
+    blanked.append(text);
+    blanked += ' ';
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
         const std::size_t stop = end == std::string_view::npos ? text.size() : end;
         if (stop - at >= record_line_limit) return false;
-        line.assign(text.substr(at, stop - at));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        line += ' ';
-        if (!record_numbers_are_hex(file, line)) return false;
+        std::size_t blank = stop;
+        if (stop > at && text[stop - 1] == '\r') blank = stop - 1;
+        blanked[blank] = ' ';
+        if (!record_numbers_are_hex(file, std::string_view(blanked).substr(at, blank - at + 1))) return false;
         at = stop + 1;
     }
     return true;

@@ -129,6 +129,9 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
         record.module_slot = t.modules.size();
         module_lists fresh;
         fresh.symbol = symbol;
+        // Room for the names of a module of common size at once.
+        fresh.members.reserve(16);
+        fresh.externals.reserve(8);
         fresh.members.push_back(symbol);
         fresh.member_by_name.emplace(record.name, symbol);
         t.modules.push_back(std::move(fresh));

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -65,14 +66,19 @@ std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<s
     };
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> pool;
-    for (unsigned w = 1; w < workers; ++w)
-        pool.emplace_back([&] {
-            // A helper opens and closes files of its own only: with a table
-            // of descriptors of its own it does not wait on the others' opens
-            // and closes. Should the system refuse, it shares the table.
-            (void)::unshare(CLONE_FILES);
-            work();
-        });
+    try {
+        for (unsigned w = 1; w < workers; ++w)
+            pool.emplace_back([&] {
+                // A helper opens and closes files of its own only: with a
+                // table of descriptors of its own it does not wait on the
+                // others' opens and closes. Should the system refuse, it
+                // shares the table.
+                (void)::unshare(CLONE_FILES);
+                work();
+            });
+    } catch (const std::system_error&) {
+        // Fewer helpers than asked for: the ones there are read the rest.
+    }
     work();
     for (std::thread& t : pool) t.join();
     return texts;

@@ -43,6 +43,7 @@ std::int64_t segment_start(link_context& ctx, image_pass& pass, std::string_view
     // The program stops here without the end of the link; only the image
     // cut short is not left behind.
     if (pass.main_output) {
+        pass.main.pending.clear();
         pass.main.file = nullptr;
         pass.main_output->discard();
         remove_file(pass.main.name);
@@ -76,7 +77,7 @@ void fix_code_word(link_context& ctx, image_pass& pass, std::string_view line) {
         return;
     }
     at += 2;
-    std::string name = read_name(line, at);
+    const std::string_view name = read_name_view(line, at);
     std::int64_t field_position = 4;
     std::int64_t offset = 0;
     bool page_flag = false;
@@ -119,7 +120,7 @@ void fix_code_word(link_context& ctx, image_pass& pass, std::string_view line) {
         value = 0;
         if (!ctx.group_mode) {
             report(ctx, msg::offset_out_of_range,
-                   {name, pass.module == none ? std::string() : ctx.tables.symbols[pass.module].name});
+                   {name, pass.module == none ? std::string_view() : std::string_view(ctx.tables.symbols[pass.module].name)});
             ctx.link_error = true;
         }
     }
@@ -127,10 +128,11 @@ void fix_code_word(link_context& ctx, image_pass& pass, std::string_view line) {
 
     std::string annotation;
     if (ctx.located_externally) {
-        annotation = vsx::format_text("%s %lld %lld %d ", name.c_str(), static_cast<long long>(field_position),
+        const std::string name_text(name);
+        annotation = vsx::format_text("%s %lld %lld %d ", name_text.c_str(), static_cast<long long>(field_position),
                                       static_cast<long long>(offset), what.length_honoured && length_flag ? 1 : 0);
         if (ctx.external_symbols)
-            vsx::print_to(ctx.external_symbols, " %s in module %s is located externally\n", name.c_str(),
+            vsx::print_to(ctx.external_symbols, " %s in module %s is located externally\n", name_text.c_str(),
                           pass.input_name.c_str());
     }
     write_word(*pass.current, opcode, 6, annotation);

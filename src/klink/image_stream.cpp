@@ -21,11 +21,23 @@ void append_hex(std::string& line, std::uint32_t value, int digits) {
     for (int i = length - 1; i >= 0; --i, value >>= 4) line[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
 }
 
+constexpr std::size_t pending_limit = 64 * 1024;
+
+void emit(image_stream& image, std::string_view text) {
+    image.pending += text;
+    if (image.pending.size() >= pending_limit) flush_image(image);
+}
+
 }  // namespace
 
-void write_start_mark(image_stream& image) { vsx::print_to(image.file, "%c%ci\n", mark_escape, mark_escape); }
+void flush_image(image_stream& image) {
+    if (image.file && !image.pending.empty()) std::fwrite(image.pending.data(), 1, image.pending.size(), image.file);
+    image.pending.clear();
+}
 
-void write_end_mark(image_stream& image) { vsx::print_to(image.file, "%c%co\n", mark_escape, mark_escape); }
+void write_start_mark(image_stream& image) { emit(image, {"\x1B\x1Bi\n", 4}); }
+
+void write_end_mark(image_stream& image) { emit(image, {"\x1B\x1Bo\n", 4}); }
 
 void open_block(image_stream& image, char memory, char type, std::int64_t start, int digits) {
     auto address = static_cast<std::uint32_t>(start);
@@ -37,7 +49,7 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
     line.assign({'@', memory, type, '\n'});
     append_hex(line, address, digits);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), image.file);
+    emit(image, line);
     image.block_open = true;
     image.block_start = address;
     image.block_sum = 0;
@@ -46,26 +58,27 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
 void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     if (!image.block_open) return;
     word &= width_mask(digits);
-    // "%0*X", the annotation after a blank, the line end: one write per
-    // line, as there is one line per word of the image.
+    // "%0*X", the annotation after a blank, the line end: formatted in place
+    // at the end of the pending lines.
     static constexpr char hex_digits[] = "0123456789ABCDEF";
-    std::string& line = image.line;
     const auto width = static_cast<std::size_t>(digits > 0 ? digits : 1);
-    line.assign(width, '0');
-    for (std::size_t i = 0; i < width && i < 8; ++i) line[width - 1 - i] = hex_digits[(word >> (4 * i)) & 0xFu];
+    std::string& out = image.pending;
+    const std::size_t at = out.size();
+    out.resize(at + width, '0');
+    for (std::size_t i = 0; i < width && i < 8; ++i) out[at + width - 1 - i] = hex_digits[(word >> (4 * i)) & 0xFu];
     if (!annotation.empty()) {
-        line += ' ';
-        line += annotation;
+        out += ' ';
+        out += annotation;
     }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), image.file);
+    out += '\n';
+    if (out.size() >= pending_limit) flush_image(image);
     image.block_sum += word;
 }
 
 void write_word_text(image_stream& image, std::string_view text, std::uint32_t value) {
     if (!image.block_open) return;
-    std::fwrite(text.data(), 1, text.size(), image.file);
-    std::fputc('\n', image.file);
+    emit(image, text);
+    emit(image, "\n");
     image.block_sum += value;
 }
 
@@ -75,7 +88,7 @@ void close_block(image_stream& image) {
     line.assign("#123");
     append_hex(line, image.block_start + image.block_sum, 8);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), image.file);
+    emit(image, line);
     image.image_sum += image.block_sum;
     image.block_sum = 0;
     image.block_start = 0;

@@ -32,7 +32,14 @@ struct image_stream {
     std::uint32_t image_sum = 0;  // the block sums of the closed blocks
     std::uint32_t block_sum = 0;
     std::string line;  // the word line being formatted, reused
+    // The lines not yet given to the file: they go in pieces of some
+    // kilobytes rather than a call per line.
+    std::string pending;
 };
+
+// Gives the pending lines to the file. Whoever takes the file away from the
+// stream (to put it in place, or at the end of the pass) flushes first.
+void flush_image(image_stream& image);
 
 // The start and end marks of an image file.
 void write_start_mark(image_stream& image);

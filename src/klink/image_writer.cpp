@@ -70,6 +70,7 @@ public:
         code_pass();
         data_pass();
         write_end_mark(pass_.main);
+        flush_image(pass_.main);
         pass_.main.file = nullptr;
         finish_relocation_files();
         commit_output(ctx_, *pass_.main_output);
@@ -246,6 +247,15 @@ private:
         reposition(stream);
     }
 
+public:
+    // A pass that stops part way gives its files what it wrote so far, as
+    // the streams would at their close.
+    ~image_writer() {
+        flush_image(overlay_image_);
+        flush_image(pass_.main);
+    }
+
+private:
     link_context& ctx_;
     image_pass pass_;
     image_stream overlay_image_;  // the one overlay image open at a time

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -199,36 +200,53 @@ struct symbol_record {
 };
 
 // The first value entered under each name. A module has few names, which
-// are looked through in turn; past a handful they go into a hash table.
+// are looked through in turn (a short hash of each first); past a few dozen
+// they go into a hash table.
 class name_index {
 public:
     // Keeps value unless the name has one already.
-    void emplace(const std::string& name, index value) {
-        if (find(name) != none) return;
+    void emplace(std::string_view name, index value) {
+        const std::uint32_t key = short_hash(name);
+        if (find(name, key) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
-            few_.emplace_back(name, value);
+            if (few_.empty()) few_.reserve(16);
+            few_.push_back(entry{key, value, std::string(name)});
             return;
         }
         if (table_.empty()) {
-            for (auto& [known, known_value] : few_) table_.emplace(std::move(known), known_value);
+            for (entry& known : few_) table_.emplace(std::move(known.name), known.value);
             few_.clear();
         }
-        table_.emplace(name, value);
+        table_.emplace(std::string(name), value);
     }
     // The name's value, none without one.
-    index find(const std::string& name) const {
-        if (table_.empty()) {
-            for (const auto& [known, value] : few_)
-                if (known == name) return value;
-            return none;
-        }
-        auto found = table_.find(name);
-        return found == table_.end() ? none : found->second;
-    }
+    index find(std::string_view name) const { return find(name, short_hash(name)); }
 
 private:
-    static constexpr std::size_t few_limit = 16;
-    std::vector<std::pair<std::string, index>> few_;
+    struct entry {
+        std::uint32_t key;  // short_hash of the name
+        index value;
+        std::string name;
+    };
+
+    index find(std::string_view name, std::uint32_t key) const {
+        if (table_.empty()) {
+            for (const entry& known : few_)
+                if (known.key == key && known.name == name) return known.value;
+            return none;
+        }
+        auto found = table_.find(std::string(name));
+        return found == table_.end() ? none : found->second;
+    }
+    // FNV-1a over the name.
+    static std::uint32_t short_hash(std::string_view name) {
+        std::uint32_t h = 2166136261u;
+        for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
+
+    static constexpr std::size_t few_limit = 32;
+    std::vector<entry> few_;
     std::unordered_map<std::string, index> table_;
 };
 
@@ -371,12 +389,17 @@ struct link_context {
     std::vector<std::string> files_read;
     std::unordered_set<std::string> files_seen;
     void note_input(const std::string& name) {
+        if (options.dependency_file.empty()) return;  // only a dependency file lists them
         if (files_seen.insert(name).second) files_read.push_back(name);
     }
     // The texts of the modules' files, read once while the outputs are
     // checked against them; the link reads every object again after a
     // library pass, and takes the bytes from here.
-    std::unordered_map<std::string, std::string> object_texts;
+    struct kept_text {
+        std::string text;
+        bool numbers_checked = false;  // every record line's numbers are known to be hex
+    };
+    std::unordered_map<std::string, kept_text> object_texts;
 
     // ---- libraries ----
     std::string lib_search_path;

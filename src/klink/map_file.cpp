@@ -14,6 +14,8 @@
 namespace klink {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::size_t name_width = 32;
 constexpr std::int64_t boot_page_words = 0x800;
 constexpr std::int64_t boot_rom_page_bytes = 0x2000;
@@ -37,15 +39,17 @@ public:
     // The banner goes to the stream; everything after it is formatted into
     // one text, written with one call at the end.
     void run() {
+        // About a line per symbol and two per block.
+        out_.reserve(4096 + ctx_.tables.symbols.size() * 96 + ctx_.tables.allocations.size() * 192);
         vsx::print_banner(file_, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
         const architecture_settings& a = ctx_.arch();
         out_ += vsx::format_text("\n%s (%s) mapped according to %s (%s)", ctx_.names.display.c_str(), ctx_.names.executable.c_str(),
             a.system_name.c_str(), ctx_.names.architecture.c_str());
         for (const module_lists& lists : ctx_.tables.modules) module_xref(lists);
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("\n\n     563x memory per ");
+        out_ += "\n"sv;
+        out_ += "\n\n     563x memory per "sv;
         out_ += vsx::format_text("%s (%s)", a.system_name.c_str(), ctx_.names.architecture.c_str());
-        out_ += vsx::format_text("\n\n");
+        out_ += "\n\n"sv;
         if (link_pages_ != 0 && !a.m_variant) internal_memory_lines();
         for (const segment& seg : ctx_.segments)
             if (seg.length >= 0) segment_line(seg);
@@ -58,7 +62,11 @@ public:
     }
 
 private:
-    void blanks(std::size_t count) { out_.append(count, ' '); }
+    void blanks(std::size_t count) {
+        static constexpr std::string_view spaces = "                                                                ";
+        for (; count > spaces.size(); count -= spaces.size()) out_ += spaces;
+        out_ += spaces.substr(0, count);
+    }
 
     // "%0<digits>lX": at least digits hex digits, all of the value.
     void hex(std::uint32_t value, int digits) {
@@ -84,7 +92,7 @@ private:
         out_ += '[';
         if (digits.size() < 6) blanks(6 - digits.size());
         out_ += digits;
-        out_ += ".] ";
+        out_ += ".] "sv;
     }
 
     void address(std::int64_t a) {
@@ -98,9 +106,18 @@ private:
         }
     }
 
+    // "<before>%04lX - %04lX<after>" of the two 32-bit numbers.
+    void hex_range(const char* before, std::int64_t first, std::int64_t last, const char* after) {
+        out_ += before;
+        hex(hex32(first), 4);
+        out_ += " - "sv;
+        hex(hex32(last), 4);
+        out_ += after;
+    }
+
     void range(std::int64_t start, std::int64_t length) {
         address(start);
-        out_ += " - ";
+        out_ += " - "sv;
         address(start + length - 1);
     }
 
@@ -124,11 +141,11 @@ private:
 
     void module_xref(const module_lists& lists) {
         const symbol_record& module = ctx_.tables.symbols[lists.symbol];
-        out_ += "\n\n     xref for module: ";
+        out_ += "\n\n     xref for module: "sv;
         out_ += module.name.c_str();  // as far as a printed name goes
-        out_ += "     ";
+        out_ += "     "sv;
         if (module.boot_pages != 0) {
-            out_ += "boot memory page(s) ";
+            out_ += "boot memory page(s) "sv;
             for (int n = 0; n < 8; ++n) {
                 if (!(module.boot_pages & (1u << n))) continue;
                 out_ += static_cast<char>('0' + n);
@@ -148,12 +165,12 @@ private:
 
     void xref_entry(index symbol) {
         const symbol_record& s = ctx_.tables.symbols[symbol];
-        out_ += "\n     ";
+        out_ += "\n     "sv;
         name_field(s.name);
         bool external = s.kind == symbol_kind::external;
-        if (s.memory == memory_space::program) out_ += "pm ";
+        if (s.memory == memory_space::program) out_ += "pm "sv;
         else if (external) blanks(3);
-        else out_ += "dm ";
+        else out_ += "dm "sv;
         if (external && s.definition == none) return;
 
         if (external) {
@@ -169,12 +186,12 @@ private:
             blanks(6);
         } else {
             if (s.boot_pages == 0) {
-                if (addr(symbol, 0) == -1) out_ += "XXXXXX ";
+                if (addr(symbol, 0) == -1) out_ += "XXXXXX "sv;
                 else short_address(symbol);
             }
             for (int n = 0; n < 8; ++n) {
                 if (!(s.boot_pages & (1u << n))) continue;
-                if (addr(symbol, n + 1) == -1) out_ += "XXXXXX ";
+                if (addr(symbol, n + 1) == -1) out_ += "XXXXXX "sv;
                 else page_entry(n, symbol);
             }
             bracketed_length(s.length);
@@ -182,17 +199,17 @@ private:
         blanks(3);
         switch (s.kind) {
         case symbol_kind::external:
-            out_ += "extern(";
+            out_ += "extern("sv;
             out_ += module_name_of(ctx_, s.definition).c_str();
             out_ += ')';
             break;
-        case symbol_kind::variable: out_ += "variable"; break;
-        case symbol_kind::module: out_ += "module"; break;
-        case symbol_kind::label: out_ += "label"; break;
-        case symbol_kind::port: out_ += "port"; break;
+        case symbol_kind::variable: out_ += "variable"sv; break;
+        case symbol_kind::module: out_ += "module"sv; break;
+        case symbol_kind::label: out_ += "label"sv; break;
+        case symbol_kind::port: out_ += "port"sv; break;
         case symbol_kind::global_declaration: break;
         }
-        if (symbol < chained_on_.size() && chained_on_[symbol]) out_ += "(global)";
+        if (symbol < chained_on_.size() && chained_on_[symbol]) out_ += "(global)"sv;
         else blanks(8);
     }
 
@@ -201,10 +218,10 @@ private:
     void internal_memory_lines() {
         const architecture_settings& a = ctx_.arch();
         if (a.booting) {
-            if (a.model == 5611) out_ += vsx::format_text("     internal 5611 pm ram mapped to 0000 - 1fff");
+            if (a.model == 5611) out_ += "     internal 5611 pm ram mapped to 0000 - 1fff"sv;
             else out_ += vsx::format_text("     internal %d pm ram mapped to 0000 - 07ff (auto booted at reset)", a.model);
         } else {
-            if (a.model == 5611) out_ += vsx::format_text("     internal 5611 pm ram mapped to 2000 - 3fff (no auto boot)");
+            if (a.model == 5611) out_ += "     internal 5611 pm ram mapped to 2000 - 3fff (no auto boot)"sv;
             else out_ += vsx::format_text("     internal %d pm ram mapped to 3800 - 3fff (no auto boot)", a.model);
         }
         if (a.model == 5689 || a.model == 5601) out_ += vsx::format_text("\n     internal %d dm ram mapped to 3000 - 37FF\n", a.model);
@@ -236,15 +253,15 @@ private:
         range(seg.start, seg.length);
         blanks(1);
         length_field(seg.length);
-        out_ += vsx::format_text("%s", location_word(seg));
-        out_ += vsx::format_text(seg.memory == memory_space::program ? "pm " : seg.memory == memory_space::data ? "dm " : "bm ");
-        out_ += vsx::format_text(seg.rom ? "rom " : "ram ");
-        if (seg.data && seg.code) out_ += vsx::format_text("data/code ");
-        else if (seg.data) out_ += vsx::format_text("data ");
-        else if (seg.code) out_ += vsx::format_text("code ");
-        else if (seg.port) out_ += vsx::format_text("port ");
+        out_ += location_word(seg);
+        out_ += seg.memory == memory_space::program ? "pm " : seg.memory == memory_space::data ? "dm " : "bm ";
+        out_ += seg.rom ? "rom " : "ram ";
+        if (seg.data && seg.code) out_ += "data/code "sv;
+        else if (seg.data) out_ += "data "sv;
+        else if (seg.code) out_ += "code "sv;
+        else if (seg.port) out_ += "port "sv;
         name_field(seg.name);
-        out_ += vsx::format_text("\n");
+        out_ += "\n"sv;
     }
 
     // ---- memory in use ----
@@ -296,9 +313,10 @@ private:
         return "module   ";
     }
 
-    std::string owner_name(const used_block& b) const {
+    const std::string& owner_name(const used_block& b) const {
+        static const std::string no_name;
         const symbol_record* s = owner(b);
-        return s ? s->name : std::string();
+        return s ? s->name : no_name;
     }
 
     // "module" for a module's block, "name of module " for the others.
@@ -306,7 +324,7 @@ private:
         // A name is printed as far as it goes.
         out_ += owner_name(b).c_str();
         if (b.type == alc_type::module_code) return;
-        out_ += " of ";
+        out_ += " of "sv;
         out_ += module_name_of(ctx_, b.owner).c_str();
         out_ += ' ';
     }
@@ -321,42 +339,44 @@ private:
 
     void boot_memory_section() {
         const architecture_settings& a = ctx_.arch();
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("\n\n     boot memory and bootable run time program memory map:");
-        out_ += vsx::format_text("\n");
+        out_ += "\n"sv;
+        out_ += "\n\n     boot memory and bootable run time program memory map:"sv;
+        out_ += "\n"sv;
         for (int n = 0; n < 8; ++n) {
             std::vector<const used_block*> blocks = page_list(memory_space::program, n + 1);
             if (blocks.empty()) continue;
             out_ += vsx::format_text("\n     boot page %d", n);
-            if (n == 0 && a.booting) out_ += vsx::format_text("  (auto boot)");
-            out_ += vsx::format_text("\n");
+            if (n == 0 && a.booting) out_ += "  (auto boot)"sv;
+            out_ += "\n"sv;
             for (const used_block* b : blocks) {
                 blanks(5);
                 std::int64_t page_base = n * boot_page_words;
                 if (a.booting && b->start < boot_page_words) {
-                    out_ += vsx::format_text("bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start)),
-                        static_cast<unsigned long>(hex32(page_base + b->start + b->length - 1)));
+                    hex_range("bm: ", page_base + b->start, page_base + b->start + b->length - 1, " ");
                     std::int64_t rom_base = n * boot_rom_page_bytes;
-                    out_ += vsx::format_text("(x8rom: %04lX - %04lX) ", static_cast<unsigned long>(hex32(rom_base + b->start * 4)),
-                        static_cast<unsigned long>(hex32(rom_base + (b->start + b->length) * 4 - 1)));
+                    hex_range("(x8rom: ", rom_base + b->start * 4, rom_base + (b->start + b->length) * 4 - 1, ") ");
                 } else if (a.booting) {
                     blanks(37);
                 } else {
-                    out_ += vsx::format_text("bm: %04lX - %04lX ", static_cast<unsigned long>(hex32(page_base + b->start - 0x3800)),
-                        static_cast<unsigned long>(hex32(page_base + b->start + b->length - 0x3801)));
+                    hex_range("bm: ", page_base + b->start - 0x3800, page_base + b->start + b->length - 0x3801, " ");
                 }
                 range(b->start, b->length);
                 blanks(1);
                 length_field(b->length);
-                out_ += vsx::format_text(is_rom(*b) ? "rom " : "ram ");
-                out_ += vsx::format_text(is_circular(*b) ? "circ " : "     ");
+                out_ += is_rom(*b) ? "rom " : "ram ";
+                out_ += is_circular(*b) ? "circ " : "     ";
                 if (b->type == alc_type::module_code) {
-                    out_ += vsx::format_text("module   %s ", owner_name(*b).c_str());
+                    out_ += "module   "sv;
+                    out_ += owner_name(*b).c_str();
+                    out_ += ' ';
                 } else {
-                    out_ += vsx::format_text(b->type == alc_type::port ? "port     " : "variable ");
-                    out_ += vsx::format_text("%s of %s ", owner_name(*b).c_str(), module_name_of(ctx_, b->owner).c_str());
+                    out_ += b->type == alc_type::port ? "port     " : "variable ";
+                    out_ += owner_name(*b).c_str();
+                    out_ += " of "sv;
+                    out_ += module_name_of(ctx_, b->owner).c_str();
+                    out_ += ' ';
                 }
-                out_ += vsx::format_text("\n");
+                out_ += "\n"sv;
             }
         }
     }
@@ -380,22 +400,24 @@ private:
     bool fixed_line_start(const used_block& b, const char* memory_word, int& rom_total, int& ram_total) {
         blanks(5);
         range(b.start, b.length);
-        out_ += vsx::format_text(" [%6ld.] %s", static_cast<long>(b.length), memory_word);
+        out_ += ' ';
+        length_field(b.length);
+        out_ += memory_word;
         if (with_exe_ && b.owner == none) {
-            out_ += vsx::format_text("\n");
+            out_ += "\n"sv;
             return false;
         }
         bool rom = is_rom(b);
-        out_ += vsx::format_text(rom ? "rom " : "ram ");
+        out_ += rom ? "rom " : "ram ";
         (rom ? rom_total : ram_total) += static_cast<int>(b.length);
-        out_ += vsx::format_text(is_circular(b) ? "circ " : "     ");
+        out_ += is_circular(b) ? "circ " : "     ";
         return true;
     }
 
     void fixed_program_memory() {
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("     fixed program memory map:");
-        out_ += vsx::format_text("\n\n");
+        out_ += "\n"sv;
+        out_ += "     fixed program memory map:"sv;
+        out_ += "\n\n"sv;
         int rom_total = 0;
         int ram_total = 0;
         std::vector<const used_block*> blocks = static_list(memory_space::program);
@@ -403,31 +425,31 @@ private:
         for (const used_block* b : blocks) {
             if (!fixed_line_start(*b, "pm ", rom_total, ram_total)) continue;
             if (b->pages != 0) {
-                out_ += vsx::format_text("page(s)   ");
+                out_ += "page(s)   "sv;
                 block_pages(*b);
             }
-            if (b->is_static) out_ += vsx::format_text("static ");
-            out_ += vsx::format_text("%s", kind_word(*b));
+            if (b->is_static) out_ += "static "sv;
+            out_ += kind_word(*b);
             block_name(*b);
-            out_ += vsx::format_text("\n");
+            out_ += "\n"sv;
         }
-        out_ += vsx::format_text("\n\n\n");
+        out_ += "\n\n\n"sv;
         blanks(5);
         out_ += vsx::format_text("fixed program memory rom: %6d.", rom_total);
-        out_ += vsx::format_text("\n");
+        out_ += "\n"sv;
         blanks(5);
         out_ += vsx::format_text("fixed program memory ram: %6d.", ram_total);
-        out_ += vsx::format_text("\n");
+        out_ += "\n"sv;
     }
 
     void dynamic_data_memory() {
-        out_ += vsx::format_text("\n\n     dynamic data memory map:");
-        out_ += vsx::format_text("\n");
+        out_ += "\n\n     dynamic data memory map:"sv;
+        out_ += "\n"sv;
         for (int n = 0; n < 8; ++n) {
             std::vector<const used_block*> blocks = page_list(memory_space::data, n + 1);
             if (blocks.empty()) continue;
-            out_ += vsx::format_text("\n");
-            out_ += vsx::format_text("    ");
+            out_ += "\n"sv;
+            out_ += "    "sv;
             out_ += vsx::format_text("\n     boot page %d\n", n);
             std::int16_t rom_total = 0;
             std::int16_t ram_total = 0;
@@ -437,13 +459,13 @@ private:
                 blanks(1);
                 length_field(b->length);
                 bool rom = is_rom(*b);
-                out_ += vsx::format_text(rom ? "rom " : "ram ");
+                out_ += rom ? "rom " : "ram ";
                 std::int16_t& total = rom ? rom_total : ram_total;
                 total = static_cast<std::int16_t>(total + b->length);
-                out_ += vsx::format_text(is_circular(*b) ? "circ " : "     ");
-                out_ += vsx::format_text("%s", kind_word(*b));
+                out_ += is_circular(*b) ? "circ " : "     ";
+                out_ += kind_word(*b);
                 block_name(*b);
-                out_ += vsx::format_text("\n");
+                out_ += "\n"sv;
             }
             out_ += vsx::format_text("\n\n     dynamic data memory rom page %d: ", n);
             out_ += vsx::format_text("%6d\n", static_cast<int>(rom_total));
@@ -453,38 +475,40 @@ private:
     }
 
     void fixed_data_memory() {
-        out_ += vsx::format_text("\n");
-        out_ += vsx::format_text("     fixed data memory map:");
-        out_ += vsx::format_text("\n\n");
+        out_ += "\n"sv;
+        out_ += "     fixed data memory map:"sv;
+        out_ += "\n\n"sv;
         int rom_total = 0;
         int ram_total = 0;
         for (const used_block* b : static_list(memory_space::data)) {
             if (!fixed_line_start(*b, "dm ", rom_total, ram_total)) continue;
-            out_ += vsx::format_text("%s", kind_word(*b));
+            out_ += kind_word(*b);
             if (b->pages != 0) {
-                out_ += vsx::format_text("page(s)   ");
+                out_ += "page(s)   "sv;
                 block_pages(*b);
             }
-            if (b->is_static) out_ += vsx::format_text("static ");
+            if (b->is_static) out_ += "static "sv;
             block_name(*b);
-            out_ += vsx::format_text("\n");
+            out_ += "\n"sv;
         }
         for (const used_block* b : page_list(memory_space::data, 0)) {
             blanks(5);
             range(b->start, b->length);
-            out_ += vsx::format_text(" [%6ld.] dm ", static_cast<long>(b->length));
+            out_ += ' ';
+            length_field(b->length);
+            out_ += "dm "sv;
             block_pages(*b);
-            if (b->is_static) out_ += vsx::format_text("static ");
+            if (b->is_static) out_ += "static "sv;
             block_name(*b);
-            out_ += vsx::format_text("\n");
+            out_ += "\n"sv;
         }
-        out_ += vsx::format_text("\n\n\n");
+        out_ += "\n\n\n"sv;
         blanks(5);
         out_ += vsx::format_text("fixed data memory rom: %6d.", rom_total);
-        out_ += vsx::format_text("\n");
+        out_ += "\n"sv;
         blanks(5);
         out_ += vsx::format_text("fixed data memory ram: %6d.", ram_total);
-        out_ += vsx::format_text("\n\n\n\n");
+        out_ += "\n\n\n\n"sv;
     }
 
     link_context& ctx_;

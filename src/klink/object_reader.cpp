@@ -20,8 +20,7 @@
 namespace klink {
 namespace {
 
-// A record line may hold fewer than this many characters before its line end.
-constexpr std::size_t line_limit = 65533;
+constexpr std::size_t line_limit = record_line_limit;
 
 char at(const std::string& line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -32,9 +31,9 @@ std::string word_at(const std::string& line, std::size_t& i) {
     return line.substr(begin, i - begin);
 }
 
-std::int64_t hex_at(const std::string& line, std::size_t& i) {
+std::int64_t hex_at(std::string_view line, std::size_t& i) {
     std::size_t used = 0;
-    std::uint32_t value = read_hex(std::string_view(line).substr(std::min(i, line.size())), &used);
+    std::uint32_t value = read_hex(line.substr(std::min(i, line.size())), &used);
     i += used;
     return static_cast<std::int32_t>(value);
 }
@@ -63,15 +62,18 @@ void read_flag_fields(const std::string& line, std::size_t& i, field_reader read
     }
 }
 
-// The names of a declaration record, each cut to the significant length.
-std::vector<std::string> names_from(const std::string& line, std::size_t i) {
-    std::vector<std::string> names;
-    while (i < line.size()) {
-        while (i < line.size() && is_blank(line[i])) ++i;
-        if (i >= line.size()) break;
-        names.push_back(word_at(line, i).substr(0, name_limit));
+// The names of a declaration record, each cut to the significant length:
+// views into the line, put into names (emptied first).
+void names_from(const std::string& line, std::size_t i, std::vector<std::string_view>& names) {
+    names.clear();
+    const std::string_view text(line);
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i])) ++i;
+        if (i >= text.size()) break;
+        const std::size_t begin = i;
+        while (i < text.size() && !is_blank(text[i])) ++i;
+        names.push_back(text.substr(begin, std::min(i - begin, name_limit)));
     }
-    return names;
 }
 
 // The state of the module being read.
@@ -201,7 +203,8 @@ private:
         switch (at(line, 3)) {
         case 'e':
         case 'g':
-            for (const std::string& name : names_from(line, 4))
+            names_from(line, 4, names_);
+            for (std::string_view name : names_)
                 make_symbol(ctx_, name, symbol_fields{.kind = symbol_kind::global_declaration, .pages = pages});
             break;
         case 'l': label_record(line, pages); break;
@@ -230,13 +233,14 @@ private:
     }
 
     void port_record(const std::string& line, std::uint8_t pages) {
-        for (const std::string& name : names_from(line, 4)) {
+        names_from(line, 4, names_);
+        for (std::string_view name : names_) {
             const segment* seg = find_segment(ctx_, name);
             memory_space memory = seg && seg->memory == memory_space::program ? memory_space::program : memory_space::data;
             make_symbol(ctx_, name,
                         symbol_fields{.kind = symbol_kind::port, .memory = memory, .address = -1, .length = 1,
                                       .pages = pages});
-            make_alc(ctx_, alc_fields{.type = alc_type::port, .segment_name = name, .address = -1, .length = 1,
+            make_alc(ctx_, alc_fields{.type = alc_type::port, .segment_name = std::string(name), .address = -1, .length = 1,
                                       .memory = memory, .pages = pages});
         }
     }
@@ -269,17 +273,18 @@ private:
         });
 
         struct variable {
-            std::string name;
+            std::string_view name;
             std::int64_t size = 1;
         };
         std::vector<variable> variables;
-        for (std::string& word : names_from(line, i)) {
+        names_from(line, i, names_);
+        for (std::string_view word : names_) {
             if (word.compare(0, 2, ",s") == 0) {
                 std::size_t at_size = 2;
                 if (!variables.empty()) variables.back().size = hex_at(word, at_size);
                 continue;
             }
-            variables.push_back(variable{std::move(word)});
+            variables.push_back(variable{word});
         }
         if (variables.empty()) return;
 
@@ -308,7 +313,8 @@ private:
     }
 
     void external_record(const std::string& line, std::uint8_t pages) {
-        for (const std::string& name : names_from(line, 4)) {
+        names_from(line, 4, names_);
+        for (std::string_view name : names_) {
             if (ctx_.arch().p_variant) {
                 if (name.compare(0, 7, "____SEG") == 0) return;
                 if (const segment* seg = port_segment(name)) {
@@ -322,7 +328,7 @@ private:
         }
     }
 
-    const segment* port_segment(const std::string& name) const {
+    const segment* port_segment(std::string_view name) const {
         for (const segment& seg : ctx_.segments)
             if (seg.port && seg.name == name) return &seg;
         return nullptr;
@@ -331,6 +337,7 @@ private:
     link_context& ctx_;
     record_stream stream_;
     module_state module_;
+    std::vector<std::string_view> names_;  // of the record being read
 };
 
 }  // namespace
@@ -407,16 +414,21 @@ void record_stream::open_in_name_case(const std::string& name) {
 
 bool record_stream::load(const std::string& path) {
     at_ = 0;
+    numbers_checked_ = false;
     if (auto kept = ctx_.object_texts.find(path); kept != ctx_.object_texts.end()) {
-        text_ = kept->second;
+        text_ = kept->second.text;
+        numbers_checked_ = kept->second.numbers_checked;
         return true;
     }
     if (auto found = read_ahead_.find(path); found != read_ahead_.end()) {
-        text_ = std::move(found->second);
+        own_text_ = std::move(found->second);
+        text_ = own_text_;
         read_ahead_.erase(found);
         return true;
     }
-    return read_file_text(path, text_);
+    const bool read = read_file_text(path, own_text_);
+    text_ = own_text_;
+    return read;
 }
 
 // The files the link has not kept yet are read ahead when the stream starts.
@@ -452,7 +464,7 @@ bool record_stream::seek(long position) {
 }
 
 void record_stream::check_line() {
-    if (!record_numbers_are_hex(kind_, line_)) report_damaged(ctx_, file_name_, lines_);
+    if (!numbers_checked_ && !record_numbers_are_hex(kind_, line_)) report_damaged(ctx_, file_name_, lines_);
     if (is_blank_line(line_)) return;
     if (is_module_end(line_)) {
         module_ended_ = true;
@@ -509,8 +521,21 @@ int record_stream::next_record() {
     }
 }
 
+// Room for the tables at once, rather than growing them record by record:
+// a symbol takes a dozen characters or so of its object file, a block two
+// dozen or more, and a file holds a module or a few.
+void reserve_symbol_tables(link_context& ctx) {
+    std::size_t object_text = 0;
+    for (const auto& [name, text] : ctx.object_texts)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".obj") == 0) object_text += text.text.size();
+    ctx.tables.symbols.reserve(object_text / 16);
+    ctx.tables.allocations.reserve(object_text / 32);
+    ctx.tables.modules.reserve(ctx.file_table.size() + 1);
+}
+
 void read_objects(link_context& ctx) {
     clear_symbol_tables(ctx);
+    reserve_symbol_tables(ctx);
     object_reader(ctx).run();
     if (!ctx.overlay_set.list.empty()) finish_overlay_objects(ctx);
     if (!ctx.exe_inputs.empty()) import_exe_symbols(ctx);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "klink/link_context.hpp"
@@ -58,7 +59,11 @@ private:
     // The open file's whole text, read when it is opened (open, size, one
     // read, close), and the read position in it.
     bool open_ = false;
-    std::string text_;
+    // A text the link keeps (ctx.object_texts, which stays as it is while a
+    // stream reads) is read where it lies; any other is held in own_text_.
+    std::string_view text_;
+    std::string own_text_;
+    bool numbers_checked_ = false;  // every line of text_ passed the number check already
     std::size_t at_ = 0;
     bool load(const std::string& path);
     // The files of the link, read ahead on a few threads when the stream

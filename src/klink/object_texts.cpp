@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cerrno>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +44,8 @@ bool read_file_text(const std::string& path, std::string& text, bool only_regula
     return true;
 }
 
-std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<std::string>& names) {
+std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<std::string>& names,
+                                                             const text_check& check) {
     std::vector<std::optional<text_read_ahead>> texts(names.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -53,6 +56,7 @@ std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<s
                 if (read_file_text(names[i], read.text, true, &info)) {
                     read.device = info.st_dev;
                     read.inode = info.st_ino;
+                    if (check) read.checked = check(i, read.text);
                     texts[i] = std::move(read);
                 }
             } catch (const std::bad_alloc&) {
@@ -60,9 +64,21 @@ std::vector<std::optional<text_read_ahead>> read_texts_ahead(const std::vector<s
             }
         }
     };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> pool;
-    for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+    try {
+        for (unsigned w = 1; w < workers; ++w)
+            pool.emplace_back([&] {
+                // A helper opens and closes files of its own only: with a
+                // table of descriptors of its own it does not wait on the
+                // others' opens and closes. Should the system refuse, it
+                // shares the table.
+                (void)::unshare(CLONE_FILES);
+                work();
+            });
+    } catch (const std::system_error&) {
+        // Fewer helpers than asked for: the ones there are read the rest.
+    }
     work();
     for (std::thread& t : pool) t.join();
     return texts;

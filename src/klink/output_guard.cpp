@@ -12,6 +12,7 @@
 #include "klink/link_context.hpp"
 #include "klink/object_texts.hpp"
 #include "klink/options.hpp"
+#include "klink/record_check.hpp"
 #include "klink/report.hpp"
 
 namespace klink {
@@ -68,6 +69,14 @@ std::vector<std::string> outputs_of(const link_context& ctx) {
     return outputs;
 }
 
+// The kind of a module's file by the extension add_module_files gave it.
+std::optional<record_file> record_file_of(const std::string& name) {
+    if (name.ends_with(".obj")) return record_file::object;
+    if (name.ends_with(".cde")) return record_file::code;
+    if (name.ends_with(".int")) return record_file::init;
+    return std::nullopt;
+}
+
 void add_module_files(std::vector<std::string>& inputs, std::vector<std::size_t>& module_files,
                       const std::string& name) {
     std::string base = vsx::strip_known_extension(name);
@@ -114,11 +123,18 @@ void check_outputs_against_inputs(link_context& ctx) {
         std::vector<std::string> names;
         names.reserve(module_files.size());
         for (std::size_t i : module_files) names.push_back(inputs[i]);
-        std::vector<std::optional<text_read_ahead>> texts = read_texts_ahead(names);
+        // The readers check the records' numbers as they go, which the
+        // reading of the records need not do again.
+        auto check = [&names](std::size_t k, std::string_view text) {
+            std::optional<record_file> kind = record_file_of(names[k]);
+            return kind && text_numbers_are_hex(*kind, text);
+        };
+        std::vector<std::optional<text_read_ahead>> texts = read_texts_ahead(names, check);
+        ctx.object_texts.reserve(ctx.object_texts.size() + names.size());
         for (std::size_t k = 0; k < module_files.size(); ++k) {
             if (!texts[k]) continue;
             read_ids[module_files[k]] = file_identity{texts[k]->device, texts[k]->inode};
-            ctx.object_texts.emplace(names[k], std::move(texts[k]->text));
+            ctx.object_texts.emplace(names[k], link_context::kept_text{std::move(texts[k]->text), texts[k]->checked});
         }
     }
     for (std::size_t i = 0; i < inputs.size(); ++i) {

@@ -63,6 +63,7 @@ void ovl_close_image(link_context& ctx, image_pass& pass, image_stream& image, i
     } else {
         o.checksum = image.image_sum;
     }
+    flush_image(image);
     image.file = nullptr;
     if (data_pass) commit_output(ctx, *pass.overlay_outputs[overlay]);
     image.block_start = 0;

@@ -27,6 +27,9 @@ struct bounds {
     std::int64_t hi;
 };
 
+// The lowest multiple of step at or above v (0 for v at or below 0).
+std::int64_t round_up_to(std::int64_t v, std::int64_t step) { return v <= 0 ? 0 : (v + step - 1) / step * step; }
+
 class placer {
 public:
     explicit placer(link_context& ctx) : ctx_(ctx) {}
@@ -136,29 +139,40 @@ private:
         return bounds{std::max(b.lo, node.start + node.length), std::min(b.hi, next_start - 1)};
     }
 
-    // Visits the free gaps inside the bounds that are long enough for the
-    // block, in address order, until visit returns true.
     // The first node of the memory's in-use list after which a gap as long
-    // as length may be.
-    index first_open_node(memory_space memory, std::int64_t length) const {
+    // as length may be. With a step above 1 the gap must also hold such a
+    // block at a multiple of the step (the circular search): a gap that
+    // cannot, whatever the bounds, is no better than a full one.
+    index first_open_node(memory_space memory, std::int64_t length, std::int64_t step = 1) const {
         const memory_lists& m = ctx_.lists_of(memory);
-        std::vector<std::pair<std::int64_t, index>>& known = packed_front_[memory == memory_space::data ? 1 : 0];
-        auto at = std::find_if(known.begin(), known.end(), [&](const auto& entry) { return entry.first == length; });
-        if (at == known.end()) at = known.insert(known.end(), {length, m.in_use_head});
-        index& n = at->second;
+        std::vector<packed_entry>& known = packed_front_[memory == memory_space::data ? 1 : 0];
+        auto at = std::find_if(known.begin(), known.end(),
+                               [&](const packed_entry& entry) { return entry.length == length && entry.step == step; });
+        if (at == known.end()) at = known.insert(known.end(), packed_entry{length, step, m.in_use_head});
+        index& n = at->node;
         if (n == none) return none;
         for (;;) {
             const used_block& node = m.nodes[n];
-            if (node.next == none || m.nodes[node.next].start - (node.start + node.length) >= std::max<std::int64_t>(length, 1))
+            if (node.next == none) return n;
+            // No segment reaches below address 0, where the head node ends.
+            const std::int64_t end = std::max<std::int64_t>(node.start + node.length, 0);
+            const std::int64_t next_start = m.nodes[node.next].start;
+            if (step <= 1) {
+                if (next_start - end >= std::max<std::int64_t>(length, 1)) return n;
+            } else if (round_up_to(end, step) + length - 1 <= next_start - 1) {
                 return n;
+            }
             n = node.next;
         }
     }
 
+    // Visits the free gaps inside the bounds that are long enough for the
+    // block, in address order, until visit returns true; a step above 1
+    // skips the gaps at the front that hold no block at its multiples.
     template <typename visitor>
-    void visit_gaps(const ALC& block, const bounds& b, visitor visit) const {
+    void visit_gaps(const ALC& block, const bounds& b, visitor visit, std::int64_t step = 1) const {
         const std::vector<used_block>& list = nodes(block);
-        for (index n = first_open_node(block.memory, block.length); n != none; n = list[n].next) {
+        for (index n = first_open_node(block.memory, block.length, step); n != none; n = list[n].next) {
             if (list[n].start > b.hi) return;
             bounds g = gap_after(list, n, b);
             if (g.hi < g.lo || g.hi - g.lo + 1 < block.length) continue;
@@ -210,7 +224,7 @@ private:
         std::int64_t last = top_of(block);  // candidates lie below top + 1
         std::int64_t least = 0;
         if (floor_applies(block)) least = ctx_.carried.static_floor;
-        auto round_up = [&](std::int64_t v) { return v <= 0 ? 0 : (v + step - 1) / step * step; };
+        auto round_up = [&](std::int64_t v) { return round_up_to(v, step); };
 
         std::optional<std::pair<std::int64_t, index>> best;
         for (const segment& seg : ctx_.segments) {
@@ -224,7 +238,7 @@ private:
                 if (a > last || a + block.length - 1 > g.hi) return false;
                 if (!best || a < best->first) best = std::make_pair(a, n);
                 return true;  // later gaps of this segment lie higher
-            });
+            }, step);
         }
         return best;
     }
@@ -274,8 +288,13 @@ private:
     }
 
     link_context& ctx_;
-    // Per memory ([0] program, [1] data) and block length, where the walks start.
-    mutable std::array<std::vector<std::pair<std::int64_t, index>>, 2> packed_front_;
+    // Per memory ([0] program, [1] data), block length and step, where the walks start.
+    struct packed_entry {
+        std::int64_t length;
+        std::int64_t step;
+        index node;
+    };
+    mutable std::array<std::vector<packed_entry>, 2> packed_front_;
 };
 
 // The non-static nodes of each memory's in-use list move, in address

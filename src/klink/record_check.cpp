@@ -1,6 +1,7 @@
 #include "klink/record_check.hpp"
 
 #include <cstddef>
+#include <string>
 
 namespace klink {
 namespace {
@@ -8,8 +9,13 @@ namespace {
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool is_field_end(char c) { return c == ' '; }
 char at(std::string_view line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
+// The tags compared are two to four characters: compared in place, with no
+// call for each.
 bool starts_at(std::string_view line, std::size_t i, std::string_view text) {
-    return i <= line.size() && line.substr(i).starts_with(text);
+    if (i > line.size() || line.size() - i < text.size()) return false;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (line[i + k] != text[k]) return false;
+    return true;
 }
 
 // A number field at i: digits up to the blank that ends it; i is left after
@@ -163,6 +169,27 @@ bool record_numbers_are_hex(record_file file, std::string_view line) {
     case record_file::object: return object_record(line);
     case record_file::code: return code_record(line);
     case record_file::init: return init_record(line);
+    }
+    return true;
+}
+
+bool text_numbers_are_hex(record_file file, std::string_view text) {
+    // One copy of the text with a blank after its end; each line, its line
+    // end (or the carriage return before it) made a blank there, is a view
+    // of the copy.
+    std::string blanked;
+    blanked.reserve(text.size() + 1);
+    blanked.append(text);
+    blanked += ' ';
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (stop - at >= record_line_limit) return false;
+        std::size_t blank = stop;
+        if (stop > at && text[stop - 1] == '\r') blank = stop - 1;
+        blanked[blank] = ' ';
+        if (!record_numbers_are_hex(file, std::string_view(blanked).substr(at, blank - at + 1))) return false;
+        at = stop + 1;
     }
     return true;
 }

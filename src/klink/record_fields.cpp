@@ -15,7 +15,9 @@ void step_past_field(std::string_view line, std::size_t& at) {
 
 }  // namespace
 
-std::string read_name(std::string_view line, std::size_t& at) {
+std::string read_name(std::string_view line, std::size_t& at) { return std::string(read_name_view(line, at)); }
+
+std::string_view read_name_view(std::string_view line, std::size_t& at) {
     if (at >= line.size()) return {};
     if (is_field_end(line[at])) {
         ++at;
@@ -23,16 +25,24 @@ std::string read_name(std::string_view line, std::size_t& at) {
     }
     std::size_t begin = at;
     while (at < line.size() && !is_field_end(line[at])) ++at;
-    std::string name(line.substr(begin, std::min(at - begin, name_limit)));
+    std::string_view name = line.substr(begin, std::min(at - begin, name_limit));
     if (at < line.size()) ++at;
     return name;
 }
 
 std::int64_t read_hex(std::string_view line, std::size_t& at) {
     if (at >= line.size() || is_field_end(line[at])) return -1;
-    std::size_t digits = 0;
-    std::uint32_t value = read_hex(line.substr(at), &digits);
-    at += digits;
+    // As many digits as there are, wrapped to 32 bits.
+    std::uint32_t value = 0;
+    for (; at < line.size(); ++at) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        std::uint32_t digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else break;
+        value = value * 16 + digit;
+    }
     step_past_field(line, at);
     return value;
 }

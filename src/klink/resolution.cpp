@@ -84,6 +84,7 @@ void check_modules(link_context& ctx) {
     symbol_tables& t = ctx.tables;
     // Every pair of equal names, reported from the earlier one of the pair.
     std::unordered_map<std::string, std::size_t> later;
+    later.reserve(t.modules.size());
     for (const module_lists& m : t.modules) ++later[t.symbols[m.symbol].name];
     for (const module_lists& m : t.modules) {
         const std::string& name = t.symbols[m.symbol].name;
@@ -102,6 +103,7 @@ global_groups group_globals(const link_context& ctx) {
     const symbol_tables& t = ctx.tables;
     global_groups groups;
     if (t.first_global == none) return groups;
+    groups.reserve(t.linkable.size() - t.first_global);
     for (std::size_t i = t.first_global; i < t.linkable.size(); ++i) {
         index symbol = t.linkable[i];
         if (t.symbols[symbol].kind == symbol_kind::module) continue;
@@ -114,6 +116,7 @@ void check_globals(link_context& ctx, const global_groups& groups) {
     const symbol_tables& t = ctx.tables;
     if (t.first_global == none) return;
     std::unordered_map<std::string, std::size_t> seen;
+    seen.reserve(t.linkable.size() - t.first_global);
     for (std::size_t i = t.first_global; i < t.linkable.size(); ++i) {
         index earlier = t.linkable[i];
         const symbol_record& record = t.symbols[earlier];

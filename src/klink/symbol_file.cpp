@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "common/format.hpp"
 #include "klink/image_stream.hpp"
@@ -98,9 +99,14 @@ private:
         }
         if (write_module_line) {
             std::int64_t a = address_for_page(ctx_, lists.symbol, p, false);
-            vsx::print_to(file_, "_m%s ", module.name.c_str());
-            write_address(a < 0 ? 0 : a);
-            write_suffix(memory_space::program, p);
+            // "_m%s %0*X" and the suffix, written at once.
+            std::string& line = line_;
+            line.assign("_m");
+            line += module.name.c_str();
+            line += ' ';
+            append_address(line, static_cast<std::uint32_t>(a < 0 ? 0 : a));
+            append_suffix(line, memory_space::program, p);
+            std::fwrite(line.data(), 1, line.size(), file_);
         }
         for (index symbol : lists.members) {
             if (symbol == lists.symbol) continue;
@@ -124,33 +130,32 @@ private:
         line.assign(record.name.c_str());
         if (ctx_.settings.old_symbols && line.starts_with("_")) line[0] = 'X';
         line += ' ';
+        // An address of -1 is written as the 32-bit number it is in the tables.
+        append_address(line, static_cast<std::uint32_t>(a));
+        append_suffix(line, record.memory, p);
+        std::fwrite(line.data(), 1, line.size(), file_);
+    }
+
+    // "%0*X" with the address digits of the processor.
+    void append_address(std::string& line, std::uint32_t value) const {
         static constexpr char hex_digits[] = "0123456789ABCDEF";
-        auto value = static_cast<std::uint32_t>(a);
         int length = 1;
         while (length < 8 && (value >> (4 * length)) != 0) ++length;
         length = std::max(length, address_digits(ctx_));
         const std::size_t at = line.size();
         line.resize(at + static_cast<std::size_t>(length));
         for (int i = length - 1; i >= 0; --i, value >>= 4) line[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
-        if (record.memory != memory_space::program) line += "d\n";
+    }
+
+    // "d", "p" or "b<page>", and the line end.
+    static void append_suffix(std::string& line, memory_space memory, int p) {
+        if (memory != memory_space::program) line += "d\n";
         else if (p == 0) line += "p\n";
         else {
             line += 'b';
             line += std::to_string(p - 1);
             line += '\n';
         }
-        std::fwrite(line.data(), 1, line.size(), file_);
-    }
-
-    void write_address(std::int64_t a) {
-        // An address of -1 is written as the 32-bit number it is in the tables.
-        vsx::print_to(file_, "%0*X", address_digits(ctx_), static_cast<std::uint32_t>(a));
-    }
-
-    void write_suffix(memory_space memory, int p) {
-        if (memory != memory_space::program) vsx::print_to(file_, "d\n");
-        else if (p == 0) vsx::print_to(file_, "p\n");
-        else vsx::print_to(file_, "b%d\n", p - 1);
     }
 
     link_context& ctx_;
@@ -169,7 +174,10 @@ void write_file_list(const link_context& ctx, std::FILE* file) {
         // The library members' module is listed under its own name, without
         // the run's temporary directory, so the list is the same every run.
         const std::string& name = entry.name == ctx.temp_base ? temp_module_name : entry.name;
-        vsx::print_to(file, "%s\n", name.c_str());
+        // "%s\n": the name as far as a printed one goes.
+        const std::string_view printed(name.c_str());
+        std::fwrite(printed.data(), 1, printed.size(), file);
+        std::fputc('\n', file);
     }
 }
 

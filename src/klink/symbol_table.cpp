@@ -42,12 +42,11 @@ void add_to_globals(link_context& ctx, module_lists& lists, index symbol) {
 
 index new_record(link_context& ctx, std::string_view name, const symbol_fields& fields) {
     symbol_tables& t = ctx.tables;
-    symbol_record record;
-    record.name = std::string(name.substr(0, name_limit));
+    index symbol = t.symbols.size();
+    symbol_record& record = t.symbols.emplace_back();
+    record.name.assign(name.substr(0, name_limit));
     fill(record, fields);
     record.boot_pages = fields.pages;
-    index symbol = t.symbols.size();
-    t.symbols.push_back(std::move(record));
     enter_in_hash(ctx, symbol);
     return symbol;
 }
@@ -59,7 +58,7 @@ void note_blockless(link_context& ctx, index symbol) {
 
 index make_global_declaration(link_context& ctx, std::string_view name, const symbol_fields& fields) {
     module_lists* lists = current_lists(ctx);
-    std::string key(name.substr(0, name_limit));
+    const std::string_view key = name.substr(0, name_limit);
     if (lists) {
         if (index symbol = lists->member_by_name.find(key); symbol != none) {
             symbol_record& record = ctx.tables.symbols[symbol];
@@ -104,7 +103,7 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
 
     symbol_tables& t = ctx.tables;
     module_lists* lists = current_lists(ctx);
-    std::string key(name.substr(0, name_limit));
+    const std::string_view key = name.substr(0, name_limit);
     // A module record always starts a new module: it never takes over a
     // global of the module before it.
     if (lists && fields.kind != symbol_kind::module) {
@@ -130,6 +129,9 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
         record.module_slot = t.modules.size();
         module_lists fresh;
         fresh.symbol = symbol;
+        // Room for the names of a module of common size at once.
+        fresh.members.reserve(16);
+        fresh.externals.reserve(8);
         fresh.members.push_back(symbol);
         fresh.member_by_name.emplace(record.name, symbol);
         t.modules.push_back(std::move(fresh));

@@ -135,6 +135,36 @@ TEST(image_stream, checksums_wrap_and_words_outside_blocks_are_dropped) {
     for (int i = 0; i < 300; ++i) expected += "FFFFFF\n";
     // 0xFFFF + 300 x 0xFFFFFF = 0x12C00FED3, kept to 32 bits.
     expected += "#1232C00FED3\n@DO\nFFFF\n2345\n000001 NAME 0 1\n#12300012345\n";
+    klink::flush_image(image);
+    EXPECT_EQ(file_text(image.file), expected);
+}
+
+// The lines reach the file in pieces; many pieces' worth arrive whole and in
+// order, and a flush leaves nothing behind.
+TEST(image_stream, lines_of_many_pieces_arrive_in_order) {
+    klink::image_stream image;
+    vsx::file_handle file(std::tmpfile());
+    ASSERT_TRUE(file);
+    image.file = file.get();
+    klink::write_start_mark(image);
+    klink::open_block(image, 'P', 'A', 0, 4);
+    auto hex = [](std::uint32_t value, int digits) {
+        std::string text(static_cast<std::size_t>(digits), '0');
+        for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
+        return text;
+    };
+    std::string expected = "\x1B\x1Bi\n@PA\n0000\n";
+    std::uint32_t sum = 0;
+    for (std::uint32_t i = 0; i < 40000; ++i) {
+        klink::write_word(image, i, 6);
+        expected += hex(i, 6) + "\n";
+        sum += i;
+    }
+    klink::close_block(image);
+    klink::write_end_mark(image);
+    expected += "#123" + hex(sum, 8) + "\n\x1B\x1Bo\n";
+    klink::flush_image(image);
+    EXPECT_TRUE(image.pending.empty());
     EXPECT_EQ(file_text(image.file), expected);
 }
 
@@ -171,6 +201,7 @@ TEST(group_references, words_are_annotated_and_listed) {
     pass.page = 0;
     klink::close_block(pass.main);
     klink::write_init_record(ctx, pass, "$iV ,pEXT ,o0002 ,lEXT 000007 ", 0);
+    klink::flush_image(pass.main);
 
     EXPECT_EQ(file_text(pass.main.file),
               "@PA\n0000\n"

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common/program_exit.hpp"
 #include "klink/link_context.hpp"
 
 #include "klink/options.hpp"
 #include "klink/overlays.hpp"
+#include "klink/record_check.hpp"
 #include "klink/report.hpp"
 #include "klink/symbol_table.hpp"
 
@@ -94,3 +97,38 @@ TEST(symbol_hash, sums_of_the_first_four_signed_characters) {
 }
 
 }  // namespace
+
+// A whole text is checked line by line as the reader takes its lines; a
+// line too long for a record is left to the reader.
+TEST(record_texts, every_line_as_the_reader_takes_it) {
+    using klink::record_file;
+    struct row {
+        record_file file;
+        std::string text;
+        bool hex;
+    };
+    const std::vector<row> rows = {
+        {record_file::code, "$m.i,d,rAMOD \n$c340000 .uX ,f04 \n$m.o,l0018 \n$ \n", true},
+        {record_file::code, "$c34000G\n", false},
+        {record_file::code, "$c340000\r\n$c1C0001\r\n", true},      // the carriage return goes
+        {record_file::code, "$c340000\n\n$c1C0001", true},             // an empty line; no last line end
+        {record_file::object, "$d.lA ,o0008 \n$d.lB ,oZZ \n", false},
+        {record_file::object, "$d.v,d,c,rAS ,s0008 \n", true},
+        {record_file::init, "$iS 000001 00000G \n", false},
+        {record_file::init, "", true},
+        {record_file::code, "$c" + std::string(klink::record_line_limit, '0') + "\n", false},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(klink::text_numbers_are_hex(r.file, r.text), r.hex) << r.text.substr(0, 40);
+        // The same answer as the lines one by one.
+        bool lines_hex = r.text.size() < klink::record_line_limit;
+        for (std::size_t at = 0; lines_hex && at < r.text.size();) {
+            std::size_t end = r.text.find('\n', at);
+            std::string line = r.text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines_hex = klink::record_numbers_are_hex(r.file, line + " ");
+            at = end == std::string::npos ? r.text.size() : end + 1;
+        }
+        EXPECT_EQ(lines_hex, r.hex) << r.text.substr(0, 40);
+    }
+}

@@ -165,7 +165,9 @@ struct keyword {
 // capitals.
 std::optional<keyword> find_keyword(std::string_view upper_name);
 // The same as a pointer into the table (nullptr: no keyword), for the
-// scanner, which asks for every name it reads.
+// scanner, which asks for every name it reads; hash is name_hash::of(name),
+// which the scanner computes while it reads the name.
 const keyword* keyword_of(std::string_view name);
+const keyword* keyword_of(std::string_view name, std::uint32_t hash);
 
 }  // namespace kcore

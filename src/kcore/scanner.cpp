@@ -1,13 +1,13 @@
 #include "kcore/scanner.hpp"
 
 #include "kcore/listing.hpp"
+#include "kcore/name_hash.hpp"
 
 #include <array>
 
 namespace kcore {
 namespace {
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int digit_value(char c) {
@@ -48,6 +48,46 @@ constexpr std::array<bool, 256> identifier_chars = [] {
 }();
 
 bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned char>(c)]; }
+
+// What a character starts where the scanner looks for the next token: one
+// table look-up in place of a chain of comparisons.
+enum class lead : std::uint8_t {
+    other,  // a one-character token
+    blank,
+    line_end,
+    form_feed,
+    bang,
+    brace,
+    hash,
+    quote,
+    less,
+    greater,
+    digit,
+    letter,  // a letter or "_": a word
+};
+
+constexpr std::array<lead, 256> leads = [] {
+    std::array<lead, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        lead l = lead::other;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') l = lead::letter;
+        else if (c >= '0' && c <= '9') l = lead::digit;
+        else if (c == ' ' || c == '\t') l = lead::blank;
+        else if (c == '\n') l = lead::line_end;
+        else if (c == '\f') l = lead::form_feed;
+        else if (c == '!') l = lead::bang;
+        else if (c == '{') l = lead::brace;
+        else if (c == '#') l = lead::hash;
+        else if (c == '\'') l = lead::quote;
+        else if (c == '<') l = lead::less;
+        else if (c == '>') l = lead::greater;
+        table[static_cast<std::size_t>(c)] = l;
+    }
+    return table;
+}();
+
+// Names are significant to 32 characters.
+constexpr std::size_t significant_length = 32;
 
 }  // namespace
 
@@ -249,40 +289,6 @@ bool scanner::debugger_line() {
     return true;
 }
 
-// What the grammar never sees: comments, blanks, line ends, the markers and
-// the debugger lines. True when something at pos_ was skipped.
-bool scanner::skip_ignored() {
-    if (in_comment_) {
-        comment_rest();
-        return true;
-    }
-    switch (in_[pos_]) {
-    case '\n':
-        ++pos_;
-        listed_line_end();
-        return true;
-    case ' ':
-    case '\t':
-        // Only a line that starts with a blank can be a debugger line.
-        if (debugger_line()) return true;
-        // Blank runs are common: skipped at once.
-        do ++pos_;
-        while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t'));
-        return true;
-    case '\f':
-        ++pos_;
-        return true;
-    case '!':
-        pos_ = line_end_from(pos_);
-        return true;
-    case '{':
-        brace_comment();
-        return true;
-    case '#': return marker();
-    default: return false;
-    }
-}
-
 // ---------------------------------------------------------------- tokens
 
 void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t digits_from) {
@@ -304,15 +310,14 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
     pos_ += length;
 }
 
-void scanner::identifier(token& t, std::size_t length) {
-    // Significant to 32 characters.
-    const std::string_view name = std::string_view(in_).substr(pos_, length < 32 ? length : 32);
+void scanner::identifier(token& t, std::size_t length, std::uint32_t hash) {
+    const std::string_view name = std::string_view(in_).substr(pos_, length < significant_length ? length : significant_length);
     const bool exact = ctx_.opts.case_sensitive;
     pos_ += length;
     // Keywords are found in any case. Without case sensitivity the text is
     // the name in capitals: the keyword's own, or the symbol table's (whose
     // entries never move).
-    if (const keyword* kw = keyword_of(name)) {
+    if (const keyword* kw = keyword_of(name, hash)) {
         t.cls = kw->cls;
         t.value = kw->value;
         t.text = exact ? name : kw->name;
@@ -320,7 +325,7 @@ void scanner::identifier(token& t, std::size_t length) {
     }
     t.cls = tok_symbol;
     t.value = 0;
-    t.sym = exact ? ctx_.symbols.intern(name) : ctx_.symbols.intern_capitalised(name);
+    t.sym = exact ? ctx_.symbols.intern(name, hash) : ctx_.symbols.intern_capitalised(name, hash);
     t.text = exact ? name : std::string_view(ctx_.symbols[t.sym].name);
     if (ctx_.opts.style == vsx::diagnostics_style::gnu) {
         symbol& s = ctx_.symbols[t.sym];
@@ -384,13 +389,20 @@ void scanner::number(token& t) {
 }
 
 // An identifier or keyword, or a constant written "d#", "o#", "b#" or "h#"
-// and its digits.
+// and its digits. The name's hash is taken on the way, for both name tables.
 void scanner::word(token& t) {
-    const char c = in_[pos_];
+    // The text ends in the string's terminating NUL, which is no identifier
+    // character: the loops need no bound check of their own.
+    const char* const text = in_.data();
+    const char c = text[pos_];
+    name_hash hash;
+    hash.add(c);
     std::size_t i = pos_ + 1;
-    while (i < in_.size() && is_identifier_char(in_[i])) ++i;
-    std::size_t identifier_length = i - pos_;
-    if (at(pos_ + 1) == '#') {
+    const std::size_t hashed_end = pos_ + significant_length;
+    for (; is_identifier_char(text[i]); ++i)
+        if (i < hashed_end) hash.add(text[i]);
+    const std::size_t identifier_length = i - pos_;
+    if (text[pos_ + 1] == '#') {
         int base = 0;
         switch (c) {
         case 'd': case 'D': base = 10; break;
@@ -401,7 +413,7 @@ void scanner::word(token& t) {
         }
         if (base) {
             std::size_t j = pos_ + 2;
-            while (j < in_.size() && digit_value(in_[j]) < base) ++j;
+            while (j < in_.size() && digit_value(text[j]) < base) ++j;
             // Of equal lengths the constant wins; "h#fg" is an identifier.
             if (j - pos_ >= identifier_length) {
                 constant(t, j - pos_, base, pos_ + 2);
@@ -409,7 +421,7 @@ void scanner::word(token& t) {
             }
         }
     }
-    identifier(t, identifier_length);
+    identifier(t, identifier_length, hash.value());
 }
 
 // Any other character is a token of its own.
@@ -420,24 +432,51 @@ void scanner::single_character(token& t) {
     ++pos_;
 }
 
-void scanner::read_token(token& t) {
-    const char c = in_[pos_];
-    if (c == '\'' && quoted_string(t)) return;
-    if (c == '<' && (file_name(t) || shift_operator(t))) return;
-    if (c == '>' && shift_operator(t)) return;
-    if (is_digit(c)) return number(t);
-    if (is_letter(c) || c == '_') return word(t);
-    single_character(t);
-}
-
+// Skips what the grammar never sees (comments, blanks, line ends, the
+// markers and the debugger lines) and reads the token after it.
 void scanner::next(token& t) {
     t.sym = -1;
     t.radix = false;
     t.value = 0;
+    const char* const text = in_.data();
     while (pos_ < in_.size()) {
-        if (skip_ignored()) continue;
-        read_token(t);
-        return;
+        if (in_comment_) {
+            comment_rest();
+            continue;
+        }
+        switch (leads[static_cast<unsigned char>(text[pos_])]) {
+        case lead::blank:
+            // Only a line that starts with a blank can be a debugger line.
+            if ((pos_ == 0 || text[pos_ - 1] == '\n') && text[pos_ + 1] == '.' && debugger_line()) continue;
+            // Blank runs are common: skipped at once (the terminating NUL
+            // ends the run at the end of the text).
+            do ++pos_;
+            while (text[pos_] == ' ' || text[pos_] == '\t');
+            continue;
+        case lead::line_end:
+            ++pos_;
+            listed_line_end();
+            continue;
+        case lead::form_feed: ++pos_; continue;
+        case lead::bang: pos_ = line_end_from(pos_); continue;
+        case lead::brace: brace_comment(); continue;
+        case lead::hash:
+            if (marker()) continue;
+            break;
+        case lead::letter: return word(t);
+        case lead::digit: return number(t);
+        case lead::quote:
+            if (quoted_string(t)) return;
+            break;
+        case lead::less:
+            if (file_name(t) || shift_operator(t)) return;
+            break;
+        case lead::greater:
+            if (shift_operator(t)) return;
+            break;
+        case lead::other: break;
+        }
+        return single_character(t);
     }
     t.cls = tok_end;
     t.text = {};

@@ -43,7 +43,6 @@ private:
     void consume_line(std::size_t end);
 
     // What is skipped, each at pos_.
-    bool skip_ignored();
     void comment_rest();
     void brace_comment();
     bool debugger_line();
@@ -60,7 +59,6 @@ private:
     std::size_t marker_number(std::string_view word, bool blank_after, std::size_t end) const;
 
     // One helper per kind of token, each at pos_.
-    void read_token(token& t);
     bool quoted_string(token& t);
     bool file_name(token& t);
     bool shift_operator(token& t);
@@ -68,7 +66,7 @@ private:
     void word(token& t);
     void single_character(token& t);
     void constant(token& t, std::size_t length, int radix_base, std::size_t digits_from);
-    void identifier(token& t, std::size_t length);
+    void identifier(token& t, std::size_t length, std::uint32_t hash);
 };
 
 }  // namespace kcore

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "kcore/name_hash.hpp"
 
 namespace kcore {
 
@@ -26,23 +26,31 @@ struct symbol {
 using symbol_id = std::int32_t;
 
 // The symbols of one module. Lookups go through an open-addressing index of
-// ids (the names live once, in the entries); the 128 chains, newest first,
-// exist for the end-of-module walk, whose order users see.
+// ids and name hashes (the names live once, in the entries); the 128 chains,
+// newest first, exist for the end-of-module walk, whose order users see.
 class symbol_table {
 public:
     static constexpr int bucket_count = 128;
 
     // The entry of name, entered as fresh when it is not there yet.
-    symbol_id intern(std::string_view name);
+    symbol_id intern(std::string_view name) { return intern(name, name_hash::of(name)); }
     // intern() of name in capitals, without making the capitalised copy
     // unless the name is new.
-    symbol_id intern_capitalised(std::string_view name);
+    symbol_id intern_capitalised(std::string_view name) { return intern_capitalised(name, name_hash::of(name)); }
+    // The same with the name's hash (name_hash::of(name)), which the scanner
+    // has computed while it read the name.
+    symbol_id intern(std::string_view name, std::uint32_t hash) { return find_or_add<false>(name, hash); }
+    symbol_id intern_capitalised(std::string_view name, std::uint32_t hash) { return find_or_add<true>(name, hash); }
 
-    symbol& operator[](symbol_id id) { return entries_[static_cast<std::size_t>(id)]; }
-    const symbol& operator[](symbol_id id) const { return entries_[static_cast<std::size_t>(id)]; }
+    symbol& operator[](symbol_id id) { return entry(id); }
+    const symbol& operator[](symbol_id id) const { return entry(id); }
 
     // Every symbol, bucket 0 to 127, each bucket newest first.
-    void walk(const std::function<void(const symbol&)>& visit) const;
+    template <typename visitor>
+    void walk(visitor&& visit) const {
+        for (symbol_id head : heads_)
+            for (symbol_id id = head; id >= 0; id = next_in_bucket_[static_cast<std::size_t>(id)]) visit(entry(id));
+    }
 
     // The bucket of a name: the 16-bit signed sum of its character codes modulo 128.
     static int bucket_of(std::string_view name);
@@ -52,13 +60,29 @@ private:
         std::uint32_t hash = 0;
         symbol_id id = -1;  // -1: empty
     };
-    std::deque<symbol> entries_;  // a deque: entries (and their names' storage) never move
+    // The entries in chunks of a fixed capacity, filled in order: an entry
+    // (and its name's storage) never moves once it is made.
+    static constexpr std::size_t chunk_bits = 10;
+    static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;
+    std::vector<std::vector<symbol>> chunks_;
+    std::size_t count_ = 0;
     std::vector<symbol_id> next_in_bucket_;
     std::array<symbol_id, bucket_count> heads_ = make_empty_heads();
     std::vector<index_slot> index_;  // a power of two of slots, at most half full
 
+    symbol& entry(symbol_id id) {
+        const auto at = static_cast<std::size_t>(id);
+        return chunks_[at >> chunk_bits][at & (chunk_size - 1)];
+    }
+    const symbol& entry(symbol_id id) const {
+        const auto at = static_cast<std::size_t>(id);
+        return chunks_[at >> chunk_bits][at & (chunk_size - 1)];
+    }
+
     template <bool capitalise>
-    symbol_id find_or_add(std::string_view name);
+    symbol_id find_or_add(std::string_view name, std::uint32_t hash);
+    template <bool capitalise>
+    symbol_id add(std::string_view name, std::uint32_t hash, std::size_t slot);
     void grow_index();
 
     static std::array<symbol_id, bucket_count> make_empty_heads() {
@@ -75,7 +99,11 @@ public:
     // True when the address was not recorded yet (and records it).
     bool insert(std::int32_t address);
     bool contains(std::int32_t address) const { return known_.contains(address); }
-    void walk(const std::function<void(std::int32_t)>& visit) const;
+    template <typename visitor>
+    void walk(visitor&& visit) const {
+        for (const auto& bucket : buckets_)
+            for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) visit(*it);
+    }
 
 private:
     std::unordered_set<std::int32_t> known_;

@@ -1,7 +1,5 @@
 #include "kcore/keywords.hpp"
 
-#include "kcore/name_hash.hpp"
-
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -113,13 +111,23 @@ struct keyword_table {
         std::uint32_t hash = 0;
         std::uint16_t row = 0;  // index + 1 into keyword_list; 0 is an empty slot
     };
+    // A keyword's characters, folded as name_words::folded folds them: a
+    // name of identifier characters matches when its folded words do.
+    struct folded_name {
+        std::uint64_t first = 0;   // characters 1 to 8
+        std::uint64_t second = 0;  // characters 9 and 10
+        std::size_t length = 0;
+    };
     std::array<slot, keyword_slots> slots{};
     std::array<keyword, std::size(keyword_list)> values{};
+    std::array<folded_name, std::size(keyword_list)> names{};
 
     constexpr keyword_table() {
         for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
             values[row] = keyword{keyword_list[row].cls, keyword_list[row].value, keyword_list[row].name};
-            const std::uint32_t hash = name_hash::of(keyword_list[row].name);
+            const name_words words = name_words::of(keyword_list[row].name);
+            names[row] = folded_name{words.folded_first(), words.folded_second(), keyword_list[row].name.size()};
+            const std::uint32_t hash = words.hash();
             std::size_t at = hash >> keyword_slot_shift;
             bool present = false;
             while (slots[at].row != 0) {
@@ -137,17 +145,25 @@ constexpr keyword_table table{};
 
 }  // namespace
 
-const keyword* keyword_of(std::string_view name, std::uint32_t hash) {
-    if (name.size() > longest_keyword) return nullptr;
+const keyword* keyword_of(std::uint64_t first, std::uint64_t second, std::size_t length, std::uint32_t hash) {
+    if (length > longest_keyword) return nullptr;
     for (std::size_t at = hash >> keyword_slot_shift; table.slots[at].row != 0; at = (at + 1) & (keyword_slots - 1)) {
         if (table.slots[at].hash != hash) continue;
         const std::size_t row = table.slots[at].row - 1u;
-        if (same_keyword(name, keyword_list[row].name)) return &table.values[row];
+        const keyword_table::folded_name& k = table.names[row];
+        if (k.first == first && k.second == second && k.length == length) return &table.values[row];
     }
     return nullptr;
 }
 
-const keyword* keyword_of(std::string_view name) { return keyword_of(name, name_hash::of(name)); }
+const keyword* keyword_of(std::string_view name) {
+    if (name.size() > longest_keyword) return nullptr;
+    const name_words words = name_words::of(name);
+    const keyword* found = keyword_of(words.folded_first(), words.folded_second(), words.size(), words.hash());
+    // The folded words match for any name of identifier characters; other
+    // characters are compared one by one.
+    return found && same_keyword(name, found->name) ? found : nullptr;
+}
 
 std::optional<keyword> find_keyword(std::string_view name) {
     if (const keyword* found = keyword_of(name)) return *found;

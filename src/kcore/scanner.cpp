@@ -53,6 +53,7 @@ bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned c
 // table look-up in place of a chain of comparisons.
 enum class lead : std::uint8_t {
     other,  // a one-character token
+    nul,    // the end of the text, or a NUL in it
     blank,
     line_end,
     form_feed,
@@ -72,6 +73,7 @@ constexpr std::array<lead, 256> leads = [] {
         lead l = lead::other;
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') l = lead::letter;
         else if (c >= '0' && c <= '9') l = lead::digit;
+        else if (c == 0) l = lead::nul;
         else if (c == ' ' || c == '\t') l = lead::blank;
         else if (c == '\n') l = lead::line_end;
         else if (c == '\f') l = lead::form_feed;
@@ -85,9 +87,6 @@ constexpr std::array<lead, 256> leads = [] {
     }
     return table;
 }();
-
-// Names are significant to 32 characters.
-constexpr std::size_t significant_length = 32;
 
 }  // namespace
 
@@ -310,14 +309,18 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
     pos_ += length;
 }
 
-void scanner::identifier(token& t, std::size_t length, std::uint32_t hash) {
-    const std::string_view name = std::string_view(in_).substr(pos_, length < significant_length ? length : significant_length);
+void scanner::identifier(token& t, std::size_t length) {
+    // Names are significant to 32 characters, as many as the words hold.
+    const std::size_t significant = length < name_words::capacity ? length : name_words::capacity;
+    const std::string_view name = std::string_view(in_).substr(pos_, significant);
+    const name_words words = name_words::load(in_.data() + pos_, significant, in_.size() + 1 - pos_);
+    const std::uint32_t hash = words.hash();
     const bool exact = ctx_.opts.case_sensitive;
     pos_ += length;
     // Keywords are found in any case. Without case sensitivity the text is
     // the name in capitals: the keyword's own, or the symbol table's (whose
     // entries never move).
-    if (const keyword* kw = keyword_of(name, hash)) {
+    if (const keyword* kw = keyword_of(words.folded_first(), words.folded_second(), significant, hash)) {
         t.cls = kw->cls;
         t.value = kw->value;
         t.text = exact ? name : kw->name;
@@ -325,8 +328,10 @@ void scanner::identifier(token& t, std::size_t length, std::uint32_t hash) {
     }
     t.cls = tok_symbol;
     t.value = 0;
-    t.sym = exact ? ctx_.symbols.intern(name, hash) : ctx_.symbols.intern_capitalised(name, hash);
-    t.text = exact ? name : std::string_view(ctx_.symbols[t.sym].name);
+    // The capitals hash as the name does.
+    const symbol_table::interned entered = ctx_.symbols.intern(exact ? words : words.capitals(), hash);
+    t.sym = entered.id;
+    t.text = exact ? name : entered.name;
     if (ctx_.opts.style == vsx::diagnostics_style::gnu) {
         symbol& s = ctx_.symbols[t.sym];
         if (s.first_line == 0) {
@@ -389,18 +394,14 @@ void scanner::number(token& t) {
 }
 
 // An identifier or keyword, or a constant written "d#", "o#", "b#" or "h#"
-// and its digits. The name's hash is taken on the way, for both name tables.
+// and its digits.
 void scanner::word(token& t) {
     // The text ends in the string's terminating NUL, which is no identifier
-    // character: the loops need no bound check of their own.
+    // character: the loop needs no bound check of its own.
     const char* const text = in_.data();
     const char c = text[pos_];
-    name_hash hash;
-    hash.add(c);
     std::size_t i = pos_ + 1;
-    const std::size_t hashed_end = pos_ + significant_length;
-    for (; is_identifier_char(text[i]); ++i)
-        if (i < hashed_end) hash.add(text[i]);
+    while (is_identifier_char(text[i])) ++i;
     const std::size_t identifier_length = i - pos_;
     if (text[pos_ + 1] == '#') {
         int base = 0;
@@ -421,7 +422,7 @@ void scanner::word(token& t) {
             }
         }
     }
-    identifier(t, identifier_length, hash.value());
+    identifier(t, identifier_length);
 }
 
 // Any other character is a token of its own.
@@ -432,38 +433,52 @@ void scanner::single_character(token& t) {
     ++pos_;
 }
 
+// The rest of a "{" comment that went on past its line, up to its "}" or
+// the end of the text.
+void scanner::rest_of_comment() {
+    while (in_comment_ && pos_ < in_.size()) comment_rest();
+}
+
 // Skips what the grammar never sees (comments, blanks, line ends, the
 // markers and the debugger lines) and reads the token after it.
 void scanner::next(token& t) {
     t.sym = -1;
     t.radix = false;
     t.value = 0;
+    rest_of_comment();
+    // The text ends in the string's terminating NUL: the end needs no check
+    // of its own until a NUL is read.
     const char* const text = in_.data();
-    while (pos_ < in_.size()) {
-        if (in_comment_) {
-            comment_rest();
-            continue;
-        }
-        switch (leads[static_cast<unsigned char>(text[pos_])]) {
-        case lead::blank:
+    for (;;) {
+        const lead l = leads[static_cast<unsigned char>(text[pos_])];
+        if (l == lead::blank) {
             // Only a line that starts with a blank can be a debugger line.
-            if ((pos_ == 0 || text[pos_ - 1] == '\n') && text[pos_ + 1] == '.' && debugger_line()) continue;
-            // Blank runs are common: skipped at once (the terminating NUL
-            // ends the run at the end of the text).
+            if (text[pos_ + 1] == '.' && (pos_ == 0 || text[pos_ - 1] == '\n') && debugger_line()) continue;
+            // Blank runs are common: skipped at once.
             do ++pos_;
             while (text[pos_] == ' ' || text[pos_] == '\t');
             continue;
+        }
+        if (l == lead::letter) return word(t);
+        switch (l) {
+        case lead::nul:
+            if (pos_ < in_.size()) break;  // a NUL in the text is a token
+            t.cls = tok_end;
+            t.text = {};
+            return;
         case lead::line_end:
             ++pos_;
             listed_line_end();
             continue;
         case lead::form_feed: ++pos_; continue;
         case lead::bang: pos_ = line_end_from(pos_); continue;
-        case lead::brace: brace_comment(); continue;
+        case lead::brace:
+            brace_comment();
+            rest_of_comment();
+            continue;
         case lead::hash:
             if (marker()) continue;
             break;
-        case lead::letter: return word(t);
         case lead::digit: return number(t);
         case lead::quote:
             if (quoted_string(t)) return;
@@ -474,12 +489,12 @@ void scanner::next(token& t) {
         case lead::greater:
             if (shift_operator(t)) return;
             break;
+        case lead::blank:
+        case lead::letter:
         case lead::other: break;
         }
         return single_character(t);
     }
-    t.cls = tok_end;
-    t.text = {};
 }
 
 }  // namespace kcore

@@ -44,6 +44,7 @@ private:
 
     // What is skipped, each at pos_.
     void comment_rest();
+    void rest_of_comment();
     void brace_comment();
     bool debugger_line();
 
@@ -66,7 +67,7 @@ private:
     void word(token& t);
     void single_character(token& t);
     void constant(token& t, std::size_t length, int radix_base, std::size_t digits_from);
-    void identifier(token& t, std::size_t length, std::uint32_t hash);
+    void identifier(token& t, std::size_t length);
 };
 
 }  // namespace kcore

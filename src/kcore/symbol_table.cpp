@@ -1,5 +1,8 @@
 #include "kcore/symbol_table.hpp"
 
+#include <cstring>
+#include <new>
+
 namespace kcore {
 
 int symbol_table::bucket_of(std::string_view name) {
@@ -9,71 +12,98 @@ int symbol_table::bucket_of(std::string_view name) {
     return bucket < 0 ? bucket + bucket_count : bucket;
 }
 
-namespace {
-
-template <bool capitalise>
-char folded(char c) {
-    if constexpr (capitalise) return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return c;
-}
-
-template <bool capitalise>
-bool same_name(const std::string& entered, std::string_view name) {
-    if (entered.size() != name.size()) return false;
-    if constexpr (!capitalise) return std::string_view(entered) == name;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (entered[i] != folded<capitalise>(name[i])) return false;
-    return true;
-}
-
-}  // namespace
-
 void symbol_table::grow_index() {
     std::vector<index_slot> old = std::move(index_);
     index_.assign(old.empty() ? 1024 : old.size() * 2, index_slot{});
     const std::size_t mask = index_.size() - 1;
     for (const index_slot& s : old) {
-        if (s.id < 0) continue;
+        if (!s.place) continue;
         std::size_t at = s.hash & mask;
-        while (index_[at].id >= 0) at = (at + 1) & mask;
+        while (index_[at].place) at = (at + 1) & mask;
         index_[at] = s;
     }
 }
 
-template <bool capitalise>
+symbol_table::stored_name symbol_table::stored(std::uint32_t place) const {
+    const char* at = arena_[(place - 1) >> 16].data() + ((place - 1) & (arena_block - 1));
+    symbol_id id;
+    std::uint32_t length;
+    std::memcpy(&id, at, sizeof id);
+    std::memcpy(&length, at + sizeof id, sizeof length);
+    return {id, std::string_view(at + sizeof id + sizeof length, length)};
+}
+
+symbol_id symbol_table::intern(std::string_view name) { return find_or_add(name, name_hash(name)); }
+
+symbol_id symbol_table::intern_capitalised(std::string_view name) {
+    std::string capitals(name);
+    for (char& c : capitals)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Capitals hash as the name does: the hash folds case.
+    return find_or_add(capitals, name_hash(name));
+}
+
 symbol_id symbol_table::find_or_add(std::string_view name, std::uint32_t hash) {
     if ((count_ + 1) * 2 > index_.size()) grow_index();
     const std::size_t mask = index_.size() - 1;
     std::size_t at = hash & mask;
-    for (; index_[at].id >= 0; at = (at + 1) & mask) {
-        const index_slot& s = index_[at];
-        if (s.hash == hash && same_name<capitalise>(entry(s.id).name, name)) return s.id;
+    for (; index_[at].place; at = (at + 1) & mask) {
+        if (index_[at].hash != hash) continue;
+        const stored_name s = stored(index_[at].place);
+        if (s.name == name) return s.id;
     }
-    return add<capitalise>(name, hash, at);
+    return stored(add(name, hash, at)).id;
 }
 
-// A new entry for name, whose index slot is the empty one at slot.
-template <bool capitalise>
-symbol_id symbol_table::add(std::string_view name, std::uint32_t hash, std::size_t slot) {
+symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_t hash) {
+    if ((count_ + 1) * 2 > index_.size()) grow_index();
+    const std::size_t mask = index_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; index_[at].place; at = (at + 1) & mask) {
+        if (index_[at].hash != hash) continue;
+        const stored_name s = stored(index_[at].place);
+        if (s.name.size() == name.size() && name.same_words(s.name.data())) return {s.id, s.name};
+    }
+    std::array<char, name_words::capacity> characters;
+    name.store(characters.data());
+    const stored_name s = stored(add(std::string_view(characters.data(), name.size()), hash, at));
+    return {s.id, s.name};
+}
+
+// A new entry for name, whose index slot is the empty one at slot. Gives
+// the slot's place.
+std::uint32_t symbol_table::add(std::string_view name, std::uint32_t hash, std::size_t slot) {
     const auto id = static_cast<symbol_id>(count_);
+    const auto length = static_cast<std::uint32_t>(name.size());
+    const std::size_t need = sizeof id + sizeof length + (name.size() + 7) / 8 * 8;
+    if (arena_.empty() || arena_.back().capacity() - arena_.back().size() < need) {
+        // A place holds the block number in 16 bits.
+        if (arena_.size() >= (std::size_t{1} << 16)) throw std::bad_alloc();
+        arena_.emplace_back();
+        arena_.back().reserve(need > arena_block ? need : arena_block);
+    }
+    std::vector<char>& block = arena_.back();
+    const std::size_t offset = block.size();
+    block.resize(offset + need);  // within the reserve: nothing moves, and the padding is zero
+    std::memcpy(block.data() + offset, &id, sizeof id);
+    std::memcpy(block.data() + offset + sizeof id, &length, sizeof length);
+    if (!name.empty()) std::memcpy(block.data() + offset + sizeof id + sizeof length, name.data(), name.size());
+    // An oversized name has a block of its own and starts it.
+    const auto place = static_cast<std::uint32_t>(((arena_.size() - 1) << 16 | offset) + 1);
+
     if ((count_ & (chunk_size - 1)) == 0) {
         chunks_.emplace_back();
         chunks_.back().reserve(chunk_size);
     }
     symbol& s = chunks_.back().emplace_back();
     s.name.assign(name);
-    if constexpr (capitalise)
-        for (char& c : s.name) c = folded<true>(c);
     ++count_;
-    index_[slot] = index_slot{hash, id};
-    const auto bucket = static_cast<std::size_t>(bucket_of(s.name));
+    const auto bucket = static_cast<std::size_t>(bucket_of(name));
     next_in_bucket_.push_back(heads_[bucket]);
     heads_[bucket] = id;
-    return id;
+    index_[slot] = index_slot{hash, place};
+    return place;
 }
-
-template symbol_id symbol_table::find_or_add<false>(std::string_view, std::uint32_t);
-template symbol_id symbol_table::find_or_add<true>(std::string_view, std::uint32_t);
 
 bool do_address_table::insert(std::int32_t address) {
     if (!known_.insert(address).second) return false;

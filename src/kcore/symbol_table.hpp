@@ -33,14 +33,18 @@ public:
     static constexpr int bucket_count = 128;
 
     // The entry of name, entered as fresh when it is not there yet.
-    symbol_id intern(std::string_view name) { return intern(name, name_hash::of(name)); }
-    // intern() of name in capitals, without making the capitalised copy
-    // unless the name is new.
-    symbol_id intern_capitalised(std::string_view name) { return intern_capitalised(name, name_hash::of(name)); }
-    // The same with the name's hash (name_hash::of(name)), which the scanner
-    // has computed while it read the name.
-    symbol_id intern(std::string_view name, std::uint32_t hash) { return find_or_add<false>(name, hash); }
-    symbol_id intern_capitalised(std::string_view name, std::uint32_t hash) { return find_or_add<true>(name, hash); }
+    symbol_id intern(std::string_view name);
+    // intern() of name in capitals.
+    symbol_id intern_capitalised(std::string_view name);
+
+    // The scanner's intern(): the name as words (in capitals already when
+    // the case does not count) and its hash. Gives the name's entry and its
+    // text in the table, which never moves.
+    struct interned {
+        symbol_id id;
+        std::string_view name;
+    };
+    interned intern(const name_words& name, std::uint32_t hash);
 
     symbol& operator[](symbol_id id) { return entry(id); }
     const symbol& operator[](symbol_id id) const { return entry(id); }
@@ -56,9 +60,12 @@ public:
     static int bucket_of(std::string_view name);
 
 private:
+    // The index: open addressing over a power of two of slots, at most half
+    // full. A slot holds the name's hash and where the name is in the name
+    // arena, so that a look-up reads the slot and the arena, not the entry.
     struct index_slot {
         std::uint32_t hash = 0;
-        symbol_id id = -1;  // -1: empty
+        std::uint32_t place = 0;  // arena block << 16 | offset in it, plus one; 0 is an empty slot
     };
     // The entries in chunks of a fixed capacity, filled in order: an entry
     // (and its name's storage) never moves once it is made.
@@ -68,8 +75,18 @@ private:
     std::size_t count_ = 0;
     std::vector<symbol_id> next_in_bucket_;
     std::array<symbol_id, bucket_count> heads_ = make_empty_heads();
-    std::vector<index_slot> index_;  // a power of two of slots, at most half full
-
+    std::vector<index_slot> index_;
+    // The name arena: blocks that are never grown past what they reserved,
+    // so that the characters never move. Each name is its entry's id and its
+    // length (four bytes each) and its characters, zero-padded to a multiple
+    // of eight.
+    static constexpr std::size_t arena_block = std::size_t{1} << 16;
+    std::vector<std::vector<char>> arena_;
+    struct stored_name {
+        symbol_id id;
+        std::string_view name;
+    };
+    stored_name stored(std::uint32_t place) const;
     symbol& entry(symbol_id id) {
         const auto at = static_cast<std::size_t>(id);
         return chunks_[at >> chunk_bits][at & (chunk_size - 1)];
@@ -78,11 +95,8 @@ private:
         const auto at = static_cast<std::size_t>(id);
         return chunks_[at >> chunk_bits][at & (chunk_size - 1)];
     }
-
-    template <bool capitalise>
     symbol_id find_or_add(std::string_view name, std::uint32_t hash);
-    template <bool capitalise>
-    symbol_id add(std::string_view name, std::uint32_t hash, std::size_t slot);
+    std::uint32_t add(std::string_view name, std::uint32_t hash, std::size_t slot);
     void grow_index();
 
     static std::array<symbol_id, bucket_count> make_empty_heads() {

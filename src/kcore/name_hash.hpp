@@ -68,8 +68,11 @@ public:
         n.length_ = length;
         n.w0_ = load_word(text) & first_bytes(length);
         n.w1_ = load_word(text + 8) & first_bytes(length > 8 ? length - 8 : 0);
-        n.w2_ = load_word(text + 16) & first_bytes(length > 16 ? length - 16 : 0);
-        n.w3_ = load_word(text + 24) & first_bytes(length > 24 ? length - 24 : 0);
+        // Most names end within two words.
+        if (length > 16) {
+            n.w2_ = load_word(text + 16) & first_bytes(length - 16);
+            n.w3_ = load_word(text + 24) & first_bytes(length > 24 ? length - 24 : 0);
+        }
         return n;
     }
 
@@ -85,8 +88,8 @@ public:
         std::uint64_t h = length_ * 0x9E3779B97F4A7C15u;
         h += fold(w0_) * 0xC2B2AE3D27D4EB4Fu;
         h += fold(w1_) * 0x165667B19E3779F9u;
-        h += fold(w2_) * 0x85EBCA77C2B2AE63u;
-        h += fold(w3_) * 0x27D4EB2F165667C5u;
+        // The last two words are 0 up to 16 characters.
+        if (length_ > 16) h += fold(w2_) * 0x85EBCA77C2B2AE63u + fold(w3_) * 0x27D4EB2F165667C5u;
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9u;
         return static_cast<std::uint32_t>(h >> 32);

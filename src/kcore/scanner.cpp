@@ -312,20 +312,24 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
 void scanner::identifier(token& t, std::size_t length) {
     // Names are significant to 32 characters, as many as the words hold.
     const std::size_t significant = length < name_words::capacity ? length : name_words::capacity;
-    const std::string_view name = std::string_view(in_).substr(pos_, significant);
-    const name_words words = name_words::load(in_.data() + pos_, significant, in_.size() + 1 - pos_);
+    const char* const at = in_.data() + pos_;
+    const name_words words = name_words::load(at, significant, in_.size() + 1 - pos_);
     const std::uint32_t hash = words.hash();
-    const bool exact = ctx_.opts.case_sensitive;
     pos_ += length;
     // Keywords are found in any case. Without case sensitivity the text is
     // the name in capitals: the keyword's own, or the symbol table's (whose
-    // entries never move).
+    // names never move).
     if (const keyword* kw = keyword_of(words.folded_first(), words.folded_second(), significant, hash)) {
         t.cls = kw->cls;
         t.value = kw->value;
-        t.text = exact ? name : kw->name;
+        t.text = ctx_.opts.case_sensitive ? std::string_view(at, significant) : kw->name;
         return;
     }
+    symbol_token(t, words, hash, std::string_view(at, significant));
+}
+
+void scanner::symbol_token(token& t, const name_words& words, std::uint32_t hash, std::string_view name) {
+    const bool exact = ctx_.opts.case_sensitive;
     t.cls = tok_symbol;
     t.value = 0;
     // The capitals hash as the name does.
@@ -441,10 +445,7 @@ void scanner::rest_of_comment() {
 
 // Skips what the grammar never sees (comments, blanks, line ends, the
 // markers and the debugger lines) and reads the token after it.
-void scanner::next(token& t) {
-    t.sym = -1;
-    t.radix = false;
-    t.value = 0;
+void scanner::skip_and_read(token& t) {
     rest_of_comment();
     // The text ends in the string's terminating NUL: the end needs no check
     // of its own until a NUL is read.
@@ -495,6 +496,35 @@ void scanner::next(token& t) {
         }
         return single_character(t);
     }
+}
+
+// The common steps first, without a call: blanks between tokens, a word,
+// a one-character token. Everything else goes to skip_and_read().
+void scanner::next(token& t) {
+    t.sym = -1;
+    t.radix = false;
+    t.value = 0;
+    if (in_comment_) return skip_and_read(t);
+    // The text ends in the string's terminating NUL, which is of lead::nul.
+    const char* const text = in_.data();
+    std::size_t pos = pos_;
+    lead l = leads[static_cast<unsigned char>(text[pos])];
+    if (l == lead::blank) {
+        // A blank and a dot may start a debugger line.
+        if (text[pos + 1] == '.') return skip_and_read(t);
+        do ++pos;
+        while (text[pos] == ' ' || text[pos] == '\t');
+        pos_ = pos;
+        l = leads[static_cast<unsigned char>(text[pos])];
+    }
+    if (l == lead::letter) return word(t);
+    if (l == lead::other) {
+        t.cls = static_cast<unsigned char>(text[pos]);
+        t.text = std::string_view(text + pos, 1);
+        pos_ = pos + 1;
+        return;
+    }
+    skip_and_read(t);
 }
 
 }  // namespace kcore

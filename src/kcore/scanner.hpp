@@ -59,6 +59,8 @@ private:
     std::size_t digits_at(std::size_t at, std::size_t end) const;
     std::size_t marker_number(std::string_view word, bool blank_after, std::size_t end) const;
 
+    void skip_and_read(token& t);
+
     // One helper per kind of token, each at pos_.
     bool quoted_string(token& t);
     bool file_name(token& t);
@@ -68,6 +70,7 @@ private:
     void single_character(token& t);
     void constant(token& t, std::size_t length, int radix_base, std::size_t digits_from);
     void identifier(token& t, std::size_t length);
+    void symbol_token(token& t, const name_words& words, std::uint32_t hash, std::string_view name);
 };
 
 }  // namespace kcore

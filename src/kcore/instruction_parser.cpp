@@ -85,9 +85,12 @@ bool instruction_parser::expect(int cls, msg id) {
 }
 
 std::optional<instruction_state> instruction_parser::statement() {
-    const parsed instruction_description = instruction();
+    parsed instruction_description = instruction();
     if (!instruction_description) return std::nullopt;
-    return finish(*instruction_description);
+    const instruction_state state = finish(*instruction_description);
+    // The next multifunction statement reuses the parts' storage.
+    if (auto* parts = std::get_if<multifunction>(&*instruction_description)) p_.spare_parts_ = std::move(parts->parts);
+    return state;
 }
 
 // The text of the token the encoder rejected; a multifunction statement has

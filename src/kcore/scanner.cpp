@@ -386,15 +386,29 @@ bool scanner::shift_operator(token& t) {
 
 // A decimal constant, or a hex one after "0x".
 void scanner::number(token& t) {
-    if (in_[pos_] == '0' && (at(pos_ + 1) == 'x' || at(pos_ + 1) == 'X')) {
+    const char* const text = in_.data();
+    if (text[pos_] == '0' && (text[pos_ + 1] == 'x' || text[pos_ + 1] == 'X')) {
         std::size_t i = pos_ + 2;
-        while (i < in_.size() && digit_value(in_[i]) < 16) ++i;
+        while (i < in_.size() && digit_value(text[i]) < 16) ++i;
         constant(t, i - pos_, 16, pos_ + 2);
         return;
     }
+    // Decimal digits, the value taken on the way (as constant() takes it).
+    // The text's terminating NUL ends them.
+    std::uint32_t value = 0;
+    bool wide = false;
     std::size_t i = pos_;
-    while (i < in_.size() && is_digit(in_[i])) ++i;
-    constant(t, i - pos_, 10, pos_);
+    for (; is_digit(text[i]); ++i) {
+        const std::uint64_t exact = std::uint64_t{value} * 10u + static_cast<std::uint32_t>(text[i] - '0');
+        wide = wide || exact > 0xFFFFFFFFu;
+        value = static_cast<std::uint32_t>(exact);
+    }
+    t.wide = wide;
+    t.cls = tok_constant;
+    t.value = static_cast<std::int32_t>(value);
+    t.radix = false;
+    t.text = std::string_view(text + pos_, i - pos_);
+    pos_ = i;
 }
 
 // An identifier or keyword, or a constant written "d#", "o#", "b#" or "h#"

@@ -92,6 +92,8 @@ constexpr std::array<lead, 256> leads = [] {
 
 scanner::scanner(assembler_context& ctx, std::string input) : ctx_(ctx), in_(std::move(input)) {
     drop_carriage_returns(in_);
+    // Programs name about one symbol in every 100 to 200 characters.
+    ctx_.symbols.expect_names(in_.size() / 128);
 }
 
 std::size_t scanner::line_end_from(std::size_t i) const {

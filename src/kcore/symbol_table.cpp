@@ -12,9 +12,11 @@ int symbol_table::bucket_of(std::string_view name) {
     return bucket < 0 ? bucket + bucket_count : bucket;
 }
 
-void symbol_table::grow_index() {
+void symbol_table::grow_index() { rehash(index_.empty() ? 1024 : index_.size() * 2); }
+
+void symbol_table::rehash(std::size_t slots) {
     std::vector<index_slot> old = std::move(index_);
-    index_.assign(old.empty() ? 1024 : old.size() * 2, index_slot{});
+    index_.assign(slots, index_slot{});
     const std::size_t mask = index_.size() - 1;
     for (const index_slot& s : old) {
         if (!s.place) continue;
@@ -22,6 +24,13 @@ void symbol_table::grow_index() {
         while (index_[at].place) at = (at + 1) & mask;
         index_[at] = s;
     }
+}
+
+void symbol_table::expect_names(std::size_t count) {
+    std::size_t slots = index_.empty() ? 1024 : index_.size();
+    // At most half full, and no bigger than a few million slots for a guess.
+    while (slots < count * 2 && slots < (std::size_t{1} << 22)) slots *= 2;
+    if (slots > index_.size()) rehash(slots);
 }
 
 symbol_table::stored_name symbol_table::stored(std::uint32_t place) const {

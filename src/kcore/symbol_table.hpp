@@ -46,6 +46,10 @@ public:
     };
     interned intern(const name_words& name, std::uint32_t hash);
 
+    // Sizes the index for about count names at once, sparing the steps of
+    // growth on the way (a hint: more names still fit).
+    void expect_names(std::size_t count);
+
     symbol& operator[](symbol_id id) { return entry(id); }
     const symbol& operator[](symbol_id id) const { return entry(id); }
 
@@ -98,6 +102,7 @@ private:
     symbol_id find_or_add(std::string_view name, std::uint32_t hash);
     std::uint32_t add(std::string_view name, std::uint32_t hash, std::size_t slot);
     void grow_index();
+    void rehash(std::size_t slots);
 
     static std::array<symbol_id, bucket_count> make_empty_heads() {
         std::array<symbol_id, bucket_count> heads{};

@@ -65,17 +65,26 @@ symbol_id symbol_table::find_or_add(std::string_view name, std::uint32_t hash) {
 }
 
 symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_t hash) {
+    index_slot& recent = recent_[hash >> 24];
+    if (recent.place && recent.hash == hash) {
+        const stored_name s = stored(recent.place);
+        if (s.name.size() == name.size() && name.same_words(s.name.data())) return {s.id, s.name};
+    }
     if ((count_ + 1) * 2 > index_.size()) grow_index();
     const std::size_t mask = index_.size() - 1;
     std::size_t at = hash & mask;
     for (; index_[at].place; at = (at + 1) & mask) {
         if (index_[at].hash != hash) continue;
         const stored_name s = stored(index_[at].place);
-        if (s.name.size() == name.size() && name.same_words(s.name.data())) return {s.id, s.name};
+        if (s.name.size() == name.size() && name.same_words(s.name.data())) {
+            recent = index_[at];
+            return {s.id, s.name};
+        }
     }
     std::array<char, name_words::capacity> characters;
     name.store(characters.data());
-    const stored_name s = stored(add(std::string_view(characters.data(), name.size()), hash, at));
+    recent = index_slot{hash, add(std::string_view(characters.data(), name.size()), hash, at)};
+    const stored_name s = stored(recent.place);
     return {s.id, s.name};
 }
 

@@ -80,6 +80,10 @@ private:
     std::vector<symbol_id> next_in_bucket_;
     std::array<symbol_id, bucket_count> heads_ = make_empty_heads();
     std::vector<index_slot> index_;
+    // The names read last, by the top bits of their hash: a program names
+    // the same few symbols in a row of statements, and this small table
+    // stays in the cache where the index does not.
+    std::array<index_slot, 256> recent_{};
     // The name arena: blocks that are never grown past what they reserved,
     // so that the characters never move. Each name is its entry's id and its
     // length (four bytes each) and its characters, zero-padded to a multiple

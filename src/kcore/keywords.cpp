@@ -83,11 +83,12 @@ constexpr keyword_row keyword_list[] = {
 };
 
 // The keyword table: open addressing over a power of two of slots, indexed
-// by the top bits of the name hash the scanner has already computed. Most
-// names of a program land on an empty slot or on another hash at once; a
-// name is compared in full only when the whole hash matches.
-constexpr std::size_t keyword_slots = 1024;
-constexpr unsigned keyword_slot_shift = 22;  // 32 bits less log2(keyword_slots)
+// by the top bits of the name hash the scanner has already computed. A slot
+// holds the keyword's hash and folded characters, so that a look-up reads
+// one slot (and the keyword's row when it matches). Most names of a program
+// land on an empty slot or on another hash at once.
+constexpr std::size_t keyword_slots = 512;
+constexpr unsigned keyword_slot_shift = 23;  // 32 bits less log2(keyword_slots)
 constexpr std::size_t longest_keyword = 10;
 
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -107,26 +108,23 @@ bool same_keyword(std::string_view name, std::string_view keyword_name) {
 }
 
 struct keyword_table {
+    // A keyword's characters are kept folded as name_words::folded folds
+    // them: a name of identifier characters matches when its folded words
+    // do.
     struct slot {
-        std::uint32_t hash = 0;
-        std::uint16_t row = 0;  // index + 1 into keyword_list; 0 is an empty slot
-    };
-    // A keyword's characters, folded as name_words::folded folds them: a
-    // name of identifier characters matches when its folded words do.
-    struct folded_name {
         std::uint64_t first = 0;   // characters 1 to 8
         std::uint64_t second = 0;  // characters 9 and 10
-        std::size_t length = 0;
+        std::uint32_t hash = 0;
+        std::uint16_t row = 0;  // index + 1 into keyword_list; 0 is an empty slot
+        std::uint16_t length = 0;
     };
     std::array<slot, keyword_slots> slots{};
     std::array<keyword, std::size(keyword_list)> values{};
-    std::array<folded_name, std::size(keyword_list)> names{};
 
     constexpr keyword_table() {
         for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
             values[row] = keyword{keyword_list[row].cls, keyword_list[row].value, keyword_list[row].name};
             const name_words words = name_words::of(keyword_list[row].name);
-            names[row] = folded_name{words.folded_first(), words.folded_second(), keyword_list[row].name.size()};
             const std::uint32_t hash = words.hash();
             std::size_t at = hash >> keyword_slot_shift;
             bool present = false;
@@ -135,7 +133,9 @@ struct keyword_table {
                 if (keyword_list[slots[at].row - 1u].name == keyword_list[row].name) present = true;
                 at = (at + 1) & (keyword_slots - 1);
             }
-            if (!present) slots[at] = slot{hash, static_cast<std::uint16_t>(row + 1)};
+            if (!present)
+                slots[at] = slot{words.folded_first(), words.folded_second(), hash, static_cast<std::uint16_t>(row + 1),
+                                 static_cast<std::uint16_t>(keyword_list[row].name.size())};
         }
     }
 };
@@ -148,10 +148,8 @@ constexpr keyword_table table{};
 const keyword* keyword_of(std::uint64_t first, std::uint64_t second, std::size_t length, std::uint32_t hash) {
     if (length > longest_keyword) return nullptr;
     for (std::size_t at = hash >> keyword_slot_shift; table.slots[at].row != 0; at = (at + 1) & (keyword_slots - 1)) {
-        if (table.slots[at].hash != hash) continue;
-        const std::size_t row = table.slots[at].row - 1u;
-        const keyword_table::folded_name& k = table.names[row];
-        if (k.first == first && k.second == second && k.length == length) return &table.values[row];
+        const keyword_table::slot& s = table.slots[at];
+        if (s.hash == hash && s.first == first && s.second == second && s.length == length) return &table.values[s.row - 1u];
     }
     return nullptr;
 }

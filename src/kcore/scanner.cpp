@@ -515,7 +515,7 @@ void scanner::skip_and_read(token& t) {
 }
 
 // The common steps first, without a call: blanks between tokens, a word,
-// a one-character token. Everything else goes to skip_and_read().
+// a number, a one-character token. Everything else goes to skip_and_read().
 void scanner::next(token& t) {
     t.sym = -1;
     t.radix = false;
@@ -534,6 +534,7 @@ void scanner::next(token& t) {
         l = leads[static_cast<unsigned char>(text[pos])];
     }
     if (l == lead::letter) return word(t);
+    if (l == lead::digit) return number(t);
     if (l == lead::other) {
         t.cls = static_cast<unsigned char>(text[pos]);
         t.text = std::string_view(text + pos, 1);

@@ -27,9 +27,11 @@ void symbol_table::rehash(std::size_t slots) {
 }
 
 void symbol_table::expect_names(std::size_t count) {
+    // No more than a few million names for a guess.
+    if (count > (std::size_t{1} << 21)) count = std::size_t{1} << 21;
+    next_in_bucket_.reserve(count);
     std::size_t slots = index_.empty() ? 1024 : index_.size();
-    // At most half full, and no bigger than a few million slots for a guess.
-    while (slots < count * 2 && slots < (std::size_t{1} << 22)) slots *= 2;
+    while (slots < count * 2) slots *= 2;  // at most half full
     if (slots > index_.size()) rehash(slots);
 }
 
@@ -93,7 +95,7 @@ symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_
 std::uint32_t symbol_table::add(std::string_view name, std::uint32_t hash, std::size_t slot) {
     const auto id = static_cast<symbol_id>(count_);
     const auto length = static_cast<std::uint32_t>(name.size());
-    const std::size_t need = sizeof id + sizeof length + (name.size() + 7) / 8 * 8;
+    const std::size_t need = sizeof id + sizeof length + (name.size() + 8) / 8 * 8;
     if (arena_.empty() || arena_.back().capacity() - arena_.back().size() < need) {
         // A place holds the block number in 16 bits.
         if (arena_.size() >= (std::size_t{1} << 16)) throw std::bad_alloc();
@@ -114,7 +116,7 @@ std::uint32_t symbol_table::add(std::string_view name, std::uint32_t hash, std::
         chunks_.back().reserve(chunk_size);
     }
     symbol& s = chunks_.back().emplace_back();
-    s.name.assign(name);
+    s.name = symbol_name(block.data() + offset + sizeof id + sizeof length, name.size());
     ++count_;
     const auto bucket = static_cast<std::size_t>(bucket_of(name));
     next_in_bucket_.push_back(heads_[bucket]);

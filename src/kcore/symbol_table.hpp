@@ -13,14 +13,33 @@ namespace kcore {
 
 enum class symbol_kind { fresh, code_reference, variable, port, external, label, module, do_end, segment };
 
+// A symbol's name: its characters in the symbol table's name arena, which
+// never move, with a NUL after them.
+class symbol_name {
+public:
+    symbol_name() = default;
+    symbol_name(const char* characters, std::size_t size) : characters_(characters), size_(size) {}
+
+    operator std::string_view() const { return {characters_, size_}; }
+    const char* c_str() const { return characters_; }
+    const char* data() const { return characters_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    friend bool operator==(const symbol_name& name, std::string_view text) { return std::string_view(name) == text; }
+
+private:
+    const char* characters_ = "";
+    std::size_t size_ = 0;
+};
+
 struct symbol {
-    std::string name;
+    symbol_name name;
     symbol_kind kind = symbol_kind::fresh;
     std::int32_t value = 0;  // label address, module ABS address
     std::int32_t size = 0;   // variable length
     // GNU-style messages only: where the name was first read.
-    std::string first_file;
     std::int32_t first_line = 0;
+    std::string first_file;
 };
 
 using symbol_id = std::int32_t;
@@ -87,7 +106,7 @@ private:
     // The name arena: blocks that are never grown past what they reserved,
     // so that the characters never move. Each name is its entry's id and its
     // length (four bytes each) and its characters, zero-padded to a multiple
-    // of eight.
+    // of eight with at least one NUL.
     static constexpr std::size_t arena_block = std::size_t{1} << 16;
     std::vector<std::vector<char>> arena_;
     struct stored_name {

@@ -21,7 +21,7 @@ TEST(symbol_table, walk_is_by_bucket_then_newest_first) {
     // "AB" and "BA" share bucket 3; "B" is in bucket 66, "C" in 67.
     for (const char* name : {"C", "B", "AB", "BA", "B"}) table.intern(name);
     std::vector<std::string> order;
-    table.walk([&](const kcore::symbol& s) { order.push_back(s.name); });
+    table.walk([&](const kcore::symbol& s) { order.emplace_back(s.name); });
     EXPECT_EQ(order, (std::vector<std::string>{"BA", "AB", "B", "C"}));
     EXPECT_EQ(table.intern("B"), 1);
 }
@@ -38,7 +38,8 @@ TEST(symbol_table, words_and_text_find_the_same_entry) {
         const symbol_table::interned found = table.intern(words, words.hash());
         EXPECT_EQ(found.name, name);
         EXPECT_EQ(table.intern(name), found.id) << name;
-        EXPECT_EQ(table[found.id].name, name);
+        EXPECT_EQ(std::string_view(table[found.id].name), name);
+        EXPECT_EQ(table[found.id].name.c_str()[name.size()], '\0');
     }
     // Small letters: capitalised they are the same entry; as written, another.
     const kcore::symbol_id upper = table.intern("LABEL_12");
@@ -58,7 +59,7 @@ TEST(symbol_table, many_names_keep_their_entries) {
     for (int i = 0; i < 20000; ++i) {
         ASSERT_EQ(ids[static_cast<std::size_t>(i)], i);
         ASSERT_EQ(table.intern("NAME_" + std::to_string(i)), i);
-        ASSERT_EQ(table[i].name, "NAME_" + std::to_string(i));
+        ASSERT_EQ(std::string_view(table[i].name), "NAME_" + std::to_string(i));
     }
 }
 

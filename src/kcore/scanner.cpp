@@ -317,6 +317,7 @@ void scanner::identifier(token& t, std::size_t length) {
     const char* const at = in_.data() + pos_;
     const name_words words = name_words::load(at, significant, in_.size() + 1 - pos_);
     const std::uint32_t hash = words.hash();
+    ctx_.symbols.prefetch(hash);
     pos_ += length;
     // Keywords are found in any case. Without case sensitivity the text is
     // the name in capitals: the keyword's own, or the symbol table's (whose

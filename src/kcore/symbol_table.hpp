@@ -69,6 +69,17 @@ public:
     // growth on the way (a hint: more names still fit).
     void expect_names(std::size_t count);
 
+    // Starts to bring in the index slot of a name with this hash, which
+    // intern() will read unless the name turns out to be a keyword: a
+    // keyword's slot is one of a few that stay in the cache anyway.
+    void prefetch(std::uint32_t hash) const {
+#if defined(__GNUC__)
+        if (!index_.empty()) __builtin_prefetch(&index_[hash & (index_.size() - 1)]);
+#else
+        (void)hash;
+#endif
+    }
+
     symbol& operator[](symbol_id id) { return entry(id); }
     const symbol& operator[](symbol_id id) const { return entry(id); }
 

@@ -116,6 +116,7 @@ private:
     friend class instruction_parser;
 
     // Expressions (expression.cpp).
+    static expr_op binary_operator(int cls);
     void reduce_top();
     int precedence(expr_op op) const;
 };

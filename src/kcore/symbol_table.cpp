@@ -44,6 +44,45 @@ symbol_table::stored_name symbol_table::stored(std::uint32_t place) const {
     return {id, std::string_view(at + sizeof id + sizeof length, length)};
 }
 
+// A new entry for a name of size characters, whose index slot is the empty
+// one at slot; write puts the characters (or the words that hold them) at
+// the place it is given in the arena. Gives the slot's place.
+template <typename writer>
+std::uint32_t symbol_table::add(std::size_t size, std::uint32_t hash, std::size_t slot, writer&& write) {
+    const auto id = static_cast<symbol_id>(count_);
+    const auto length = static_cast<std::uint32_t>(size);
+    // The characters zero-padded to a multiple of eight, with a NUL at least.
+    const std::size_t need = sizeof id + sizeof length + (size + 8) / 8 * 8;
+    if (arena_.empty() || arena_.back().capacity() - arena_.back().size() < need) {
+        // A place holds the block number in 16 bits.
+        if (arena_.size() >= (std::size_t{1} << 16)) throw std::bad_alloc();
+        arena_.emplace_back();
+        arena_.back().reserve(need > arena_block ? need : arena_block);
+    }
+    std::vector<char>& block = arena_.back();
+    const std::size_t offset = block.size();
+    block.resize(offset + need);  // within the reserve: nothing moves, and the padding is zero
+    std::memcpy(block.data() + offset, &id, sizeof id);
+    std::memcpy(block.data() + offset + sizeof id, &length, sizeof length);
+    char* const characters = block.data() + offset + sizeof id + sizeof length;
+    write(characters);
+    // An oversized name has a block of its own and starts it.
+    const auto place = static_cast<std::uint32_t>(((arena_.size() - 1) << 16 | offset) + 1);
+
+    if ((count_ & (chunk_size - 1)) == 0) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(chunk_size);
+    }
+    symbol& s = chunks_.back().emplace_back();
+    s.name = symbol_name(characters, size);
+    ++count_;
+    const auto bucket = static_cast<std::size_t>(bucket_of(s.name));
+    next_in_bucket_.push_back(heads_[bucket]);
+    heads_[bucket] = id;
+    index_[slot] = index_slot{hash, place};
+    return place;
+}
+
 symbol_id symbol_table::intern(std::string_view name) { return find_or_add(name, name_hash(name)); }
 
 symbol_id symbol_table::intern_capitalised(std::string_view name) {
@@ -63,7 +102,9 @@ symbol_id symbol_table::find_or_add(std::string_view name, std::uint32_t hash) {
         const stored_name s = stored(index_[at].place);
         if (s.name == name) return s.id;
     }
-    return stored(add(name, hash, at)).id;
+    return stored(add(name.size(), hash, at, [&](char* characters) {
+               if (!name.empty()) std::memcpy(characters, name.data(), name.size());
+           })).id;
 }
 
 symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_t hash) {
@@ -83,46 +124,9 @@ symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_
             return {s.id, s.name};
         }
     }
-    std::array<char, name_words::capacity> characters;
-    name.store(characters.data());
-    recent = index_slot{hash, add(std::string_view(characters.data(), name.size()), hash, at)};
+    recent = index_slot{hash, add(name.size(), hash, at, [&](char* characters) { name.store(characters); })};
     const stored_name s = stored(recent.place);
     return {s.id, s.name};
-}
-
-// A new entry for name, whose index slot is the empty one at slot. Gives
-// the slot's place.
-std::uint32_t symbol_table::add(std::string_view name, std::uint32_t hash, std::size_t slot) {
-    const auto id = static_cast<symbol_id>(count_);
-    const auto length = static_cast<std::uint32_t>(name.size());
-    const std::size_t need = sizeof id + sizeof length + (name.size() + 8) / 8 * 8;
-    if (arena_.empty() || arena_.back().capacity() - arena_.back().size() < need) {
-        // A place holds the block number in 16 bits.
-        if (arena_.size() >= (std::size_t{1} << 16)) throw std::bad_alloc();
-        arena_.emplace_back();
-        arena_.back().reserve(need > arena_block ? need : arena_block);
-    }
-    std::vector<char>& block = arena_.back();
-    const std::size_t offset = block.size();
-    block.resize(offset + need);  // within the reserve: nothing moves, and the padding is zero
-    std::memcpy(block.data() + offset, &id, sizeof id);
-    std::memcpy(block.data() + offset + sizeof id, &length, sizeof length);
-    if (!name.empty()) std::memcpy(block.data() + offset + sizeof id + sizeof length, name.data(), name.size());
-    // An oversized name has a block of its own and starts it.
-    const auto place = static_cast<std::uint32_t>(((arena_.size() - 1) << 16 | offset) + 1);
-
-    if ((count_ & (chunk_size - 1)) == 0) {
-        chunks_.emplace_back();
-        chunks_.back().reserve(chunk_size);
-    }
-    symbol& s = chunks_.back().emplace_back();
-    s.name = symbol_name(block.data() + offset + sizeof id + sizeof length, name.size());
-    ++count_;
-    const auto bucket = static_cast<std::size_t>(bucket_of(name));
-    next_in_bucket_.push_back(heads_[bucket]);
-    heads_[bucket] = id;
-    index_[slot] = index_slot{hash, place};
-    return place;
 }
 
 bool do_address_table::insert(std::int32_t address) {

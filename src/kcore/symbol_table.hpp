@@ -134,7 +134,8 @@ private:
         return chunks_[at >> chunk_bits][at & (chunk_size - 1)];
     }
     symbol_id find_or_add(std::string_view name, std::uint32_t hash);
-    std::uint32_t add(std::string_view name, std::uint32_t hash, std::size_t slot);
+    template <typename writer>
+    std::uint32_t add(std::size_t size, std::uint32_t hash, std::size_t slot, writer&& write);
     void grow_index();
     void rehash(std::size_t slots);
 

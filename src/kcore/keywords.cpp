@@ -87,8 +87,8 @@ constexpr keyword_row keyword_list[] = {
 // holds the keyword's hash and folded characters, so that a look-up reads
 // one slot (and the keyword's row when it matches). Most names of a program
 // land on an empty slot or on another hash at once.
-constexpr std::size_t keyword_slots = 512;
-constexpr unsigned keyword_slot_shift = 23;  // 32 bits less log2(keyword_slots)
+constexpr std::size_t keyword_slots = 1024;
+constexpr unsigned keyword_slot_shift = 22;  // 32 bits less log2(keyword_slots)
 constexpr std::size_t longest_keyword = 10;
 
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -206,7 +206,7 @@ bool module_parser::name_list_directive(int kind) {
             ok = false;
             break;
         }
-        const std::string& name = ctx_.symbols[cur_.sym].name;
+        const std::string_view name = ctx_.symbols[cur_.sym].name;
         global ? ctx_.writer.global_entry(name) : ctx_.writer.entry_entry(name);
         advance();
         if (!is(',')) break;

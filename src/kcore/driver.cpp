@@ -34,7 +34,7 @@ void print_usage() {
 }
 
 // The single pass over the module.
-void assemble(assembler_context& ctx, std::string_view input) {
+void assemble(assembler_context& ctx, const vsx::whole_file& input) {
     scanner source(ctx, input);
     module_parser parser(ctx, source);
     parser.parse_module();
@@ -83,7 +83,7 @@ int run(std::vector<std::string> args) {
         check_listing_sources(ctx, files);
         outputs.create(ctx, files);
         listing_writer listing(ctx, files);
-        assemble(ctx, input.text());
+        assemble(ctx, input.file());
         finish_module(ctx);
         if (ctx.opts.remove_intermediate) std::remove(files.expanded.c_str());
         return close_outputs(ctx, outputs);

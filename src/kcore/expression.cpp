@@ -70,6 +70,23 @@ void module_parser::reduce_top() {
     left = result.value;
 }
 
+// The binary operator a token class stands for; paren for none.
+module_parser::expr_op module_parser::binary_operator(int cls) {
+    switch (cls) {
+    case '*': return expr_op::mul;
+    case '\\': return expr_op::div;
+    case '%': return expr_op::mod;
+    case '+': return expr_op::add;
+    case '-': return expr_op::sub;
+    case tok_shift_left: return expr_op::shl;
+    case tok_shift_right: return expr_op::shr;
+    case '&': return expr_op::bit_and;
+    case '^': return expr_op::bit_xor;
+    case '|': return expr_op::bit_or;
+    default: return expr_op::paren;
+    }
+}
+
 // Operator precedence with explicit stacks, so that no nesting depth of the
 // input can exhaust the machine stack.
 bool module_parser::expression(std::int32_t& value, msg missing_operand) {
@@ -79,6 +96,19 @@ bool module_parser::expression(std::int32_t& value, msg missing_operand) {
     std::size_t open_parens = 0;
     bool want_operand = true;
     bool first = true;
+    // Most expressions are one constant, which needs no stacks.
+    if (is(tok_constant)) {
+        const std::int32_t constant = cur_.value;
+        if (cur_.wide) expression_exact_ = false;
+        advance();
+        if (binary_operator(cur_.cls) == expr_op::paren) {
+            value = constant;
+            return true;
+        }
+        values_.push_back(constant);
+        want_operand = false;
+        first = false;
+    }
     while (true) {
         if (want_operand) {
             if (is('-') || is('~')) {
@@ -108,20 +138,7 @@ bool module_parser::expression(std::int32_t& value, msg missing_operand) {
             advance();
             continue;
         }
-        expr_op op = expr_op::paren;
-        switch (cur_.cls) {
-        case '*': op = expr_op::mul; break;
-        case '\\': op = expr_op::div; break;
-        case '%': op = expr_op::mod; break;
-        case '+': op = expr_op::add; break;
-        case '-': op = expr_op::sub; break;
-        case tok_shift_left: op = expr_op::shl; break;
-        case tok_shift_right: op = expr_op::shr; break;
-        case '&': op = expr_op::bit_and; break;
-        case '^': op = expr_op::bit_xor; break;
-        case '|': op = expr_op::bit_or; break;
-        default: break;
-        }
+        const expr_op op = binary_operator(cur_.cls);
         if (op == expr_op::paren) {
             // A ")" closes a parenthesis of this expression, or ends it.
             if (!is(')') || open_parens == 0) break;

@@ -37,6 +37,7 @@ public:
     static std::optional<source_text> open(const std::string& name);
 
     std::string_view text() const { return file_.view(); }
+    const vsx::whole_file& file() const { return file_; }
 
 private:
     vsx::whole_file file_;

@@ -85,9 +85,17 @@ bool instruction_parser::expect(int cls, msg id) {
 }
 
 std::optional<instruction_state> instruction_parser::statement() {
-    const parsed instruction_description = instruction();
-    if (!instruction_description) return std::nullopt;
-    return finish(*instruction_description);
+    // One object from here to the caller: the state is made where it is
+    // returned, not copied on the way.
+    std::optional<instruction_state> state;
+    parsed instruction_description = instruction();
+    if (instruction_description) {
+        finish(*instruction_description, state.emplace());
+        // The next multifunction statement reuses the parts' storage.
+        if (auto* parts = std::get_if<multifunction>(&*instruction_description))
+            p_.spare_parts_ = std::move(parts->parts);
+    }
+    return state;
 }
 
 // The text of the token the encoder rejected; a multifunction statement has
@@ -106,12 +114,13 @@ std::string_view instruction_parser::text_of(const rejection& r) const {
 
 // The statement's word and messages. A refused statement is in error after
 // its report and emits nothing.
-instruction_state instruction_parser::finish(const decoded_instruction& instruction) {
+void instruction_parser::finish(const decoded_instruction& instruction, instruction_state& state) {
     const processor_class processor{ctx_.opts.class_5601, ctx_.opts.class_5611, ctx_.opts.warn_truncation};
     const encode_result result = encode(instruction, processor);
     for (msg warning : result.warnings) report(ctx_, warning);
     if (result.error) report(ctx_, result.error->message, text_of(*result.error));
-    return instruction_state{result.instruction, std::holds_alternative<do_loop>(instruction)};
+    state.encoded = result.instruction;
+    state.is_do = std::holds_alternative<do_loop>(instruction);
 }
 
 // The statement by its first token.

@@ -56,7 +56,7 @@ private:
     void note(operand_slot slot) { texts_.push_back({part_, slot, cur().text}); }
     std::optional<dsp_register> register_operand(operand_slot slot, msg id);
     std::string_view text_of(const rejection& r) const;
-    instruction_state finish(const decoded_instruction& instruction);
+    void finish(const decoded_instruction& instruction, instruction_state& state);
     parsed instruction();  // the statement by its first token
 
     // Program flow and control (parse_flow.cpp).

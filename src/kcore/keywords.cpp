@@ -82,28 +82,16 @@ constexpr keyword_row keyword_list[] = {
     {"NAME", kw_name, 0}, {"REGBANK", kw_regbank, 0}, {"SEGMENT", kw_segment, 0}, {"PMDATASEG", kw_pmdataseg, 0},
 };
 
-// The keyword table: open addressing over a power of two of slots, with a
-// cheap multiplicative hash of the (at most ten) characters. Every name is
-// looked up once per identifier the scanner reads, so this stays small and
-// branch-light.
+// The keyword table: open addressing over a power of two of slots, indexed
+// by the top bits of the name hash the scanner has already computed. A slot
+// holds the keyword's hash and folded characters, so that a look-up reads
+// one slot (and the keyword's row when it matches). Most names of a program
+// land on an empty slot or on another hash at once.
 constexpr std::size_t keyword_slots = 1024;
+constexpr unsigned keyword_slot_shift = 22;  // 32 bits less log2(keyword_slots)
 constexpr std::size_t longest_keyword = 10;
 
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The length and four characters (first, second, middle, last) tell the
-// keywords apart well enough; the name itself is compared in full. The
-// characters are folded by clearing bit 5, which maps every small letter on
-// its capital (and some other characters on each other, which the full
-// comparison tells apart).
-constexpr std::uint32_t keyword_hash(std::string_view name) {
-    const std::size_t n = name.size();
-    auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) & 0xDFu; };
-    std::uint32_t h = static_cast<std::uint32_t>(n);
-    if (n > 0) h = h * 131u + at(0) * 31u + at(n - 1);
-    if (n > 1) h = h * 131u + at(1) * 31u + at(n / 2);
-    return h * 2654435761u;
-}
 
 constexpr std::array<char, 256> capitals = [] {
     std::array<char, 256> table{};
@@ -120,12 +108,15 @@ bool same_keyword(std::string_view name, std::string_view keyword_name) {
 }
 
 struct keyword_table {
-    // Bit n of first_letters[length]: some keyword of that length begins
-    // with the letter 'A' + n. Most names of a program fail this test.
-    std::array<std::uint32_t, longest_keyword + 1> first_letters{};
+    // A keyword's characters are kept folded as name_words::folded folds
+    // them: a name of identifier characters matches when its folded words
+    // do.
     struct slot {
+        std::uint64_t first = 0;   // characters 1 to 8
+        std::uint64_t second = 0;  // characters 9 and 10
         std::uint32_t hash = 0;
         std::uint16_t row = 0;  // index + 1 into keyword_list; 0 is an empty slot
+        std::uint16_t length = 0;
     };
     std::array<slot, keyword_slots> slots{};
     std::array<keyword, std::size(keyword_list)> values{};
@@ -133,17 +124,18 @@ struct keyword_table {
     constexpr keyword_table() {
         for (std::size_t row = 0; row < std::size(keyword_list); ++row) {
             values[row] = keyword{keyword_list[row].cls, keyword_list[row].value, keyword_list[row].name};
-            const std::string_view name = keyword_list[row].name;
-            if (name[0] >= 'A' && name[0] <= 'Z') first_letters[name.size()] |= 1u << (name[0] - 'A');
-            const std::uint32_t hash = keyword_hash(name);
-            std::size_t at = hash >> 22;
+            const name_words words = name_words::of(keyword_list[row].name);
+            const std::uint32_t hash = words.hash();
+            std::size_t at = hash >> keyword_slot_shift;
             bool present = false;
             while (slots[at].row != 0) {
                 // A name already present keeps its first entry.
                 if (keyword_list[slots[at].row - 1u].name == keyword_list[row].name) present = true;
                 at = (at + 1) & (keyword_slots - 1);
             }
-            if (!present) slots[at] = slot{hash, static_cast<std::uint16_t>(row + 1)};
+            if (!present)
+                slots[at] = slot{words.folded_first(), words.folded_second(), hash, static_cast<std::uint16_t>(row + 1),
+                                 static_cast<std::uint16_t>(keyword_list[row].name.size())};
         }
     }
 };
@@ -153,18 +145,22 @@ constexpr keyword_table table{};
 
 }  // namespace
 
-const keyword* keyword_of(std::string_view name) {
-    if (name.empty() || name.size() > longest_keyword) return nullptr;
-    const char first = upper(name[0]);
-    if (first < 'A' || first > 'Z' || !(table.first_letters[name.size()] & (1u << (first - 'A')))) return nullptr;
-    const std::uint32_t hash = keyword_hash(name);
-    std::size_t at = hash >> 22;
-    for (; table.slots[at].row != 0; at = (at + 1) & (keyword_slots - 1)) {
-        if (table.slots[at].hash != hash) continue;
-        const std::size_t row = table.slots[at].row - 1u;
-        if (same_keyword(name, keyword_list[row].name)) return &table.values[row];
+const keyword* keyword_of(std::uint64_t first, std::uint64_t second, std::size_t length, std::uint32_t hash) {
+    if (length > longest_keyword) return nullptr;
+    for (std::size_t at = hash >> keyword_slot_shift; table.slots[at].row != 0; at = (at + 1) & (keyword_slots - 1)) {
+        const keyword_table::slot& s = table.slots[at];
+        if (s.hash == hash && s.first == first && s.second == second && s.length == length) return &table.values[s.row - 1u];
     }
     return nullptr;
+}
+
+const keyword* keyword_of(std::string_view name) {
+    if (name.size() > longest_keyword) return nullptr;
+    const name_words words = name_words::of(name);
+    const keyword* found = keyword_of(words.folded_first(), words.folded_second(), words.size(), words.hash());
+    // The folded words match for any name of identifier characters; other
+    // characters are compared one by one.
+    return found && same_keyword(name, found->name) ? found : nullptr;
 }
 
 std::optional<keyword> find_keyword(std::string_view name) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "kcore/name_hash.hpp"
+
 namespace kcore {
 
 // Token classes. Values below 256 are single-character tokens (the character
@@ -164,8 +166,11 @@ struct keyword {
 // Looks up a name in the keyword table; lower-case letters match their
 // capitals.
 std::optional<keyword> find_keyword(std::string_view upper_name);
-// The same as a pointer into the table (nullptr: no keyword), for the
-// scanner, which asks for every name it reads.
+// The same as a pointer into the table (nullptr: no keyword).
 const keyword* keyword_of(std::string_view name);
+// The scanner's look-up, which asks for every name it reads: a name of
+// identifier characters given by the folded first and second words, the
+// length and the hash of its name_words.
+const keyword* keyword_of(std::uint64_t first, std::uint64_t second, std::size_t length, std::uint32_t hash);
 
 }  // namespace kcore

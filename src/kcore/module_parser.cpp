@@ -9,13 +9,9 @@ module_parser::module_parser(assembler_context& ctx, scanner& source) : ctx_(ctx
     slot_texts_.reserve(16);
 }
 
-void module_parser::advance() {
-    if (have_ahead_) {
-        std::swap(cur_, ahead_);
-        have_ahead_ = false;
-        return;
-    }
-    source_.next(cur_);
+void module_parser::take_ahead() {
+    std::swap(cur_, ahead_);
+    have_ahead_ = false;
 }
 
 const token& module_parser::peek() {

@@ -35,7 +35,13 @@ public:
     std::optional<value_operand> symbol_operand(bool fourteen_bit);
 
     // Moves to the next token (used to start the parser by hand in tests).
-    void advance();
+    // Every token passes here: inline, with the rare look-ahead out of line.
+    void advance() {
+        if (have_ahead_)
+            take_ahead();
+        else
+            source_.next(cur_);
+    }
     const token& current() const { return cur_; }
 
 private:
@@ -52,11 +58,13 @@ private:
     std::vector<expr_op> ops_;
     std::vector<std::int32_t> values_;
     std::vector<slot_text> slot_texts_;  // the instruction parser's, reused
+    std::vector<multifunction_part> spare_parts_;  // a multifunction statement's parts, reused
     // The last expression's value is its exact value: no constant of it
     // and no step of its arithmetic went past 32 bits.
     bool expression_exact_ = true;
 
     // Tokens.
+    void take_ahead();
     const token& peek();
     bool is(int cls) const { return cur_.cls == cls; }
     void error(msg id) { report_token(id); }
@@ -108,6 +116,7 @@ private:
     friend class instruction_parser;
 
     // Expressions (expression.cpp).
+    static expr_op binary_operator(int cls);
     void reduce_top();
     int precedence(expr_op op) const;
 };

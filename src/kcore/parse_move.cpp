@@ -24,6 +24,10 @@ instruction_parser::parsed instruction_parser::parts_statement() {
     if (!first) return std::nullopt;
     if (auto* alone = std::get_if<decoded_instruction>(&*first)) return *alone;
     multifunction statement;
+    // The parts' storage of the last multifunction statement, kept by the
+    // module parser.
+    statement.parts = std::move(p_.spare_parts_);
+    statement.parts.clear();
     statement.parts.push_back(std::get<multifunction_part>(*first));
     while (is(',')) {
         // No combination has more than three parts.

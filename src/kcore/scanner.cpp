@@ -1,13 +1,13 @@
 #include "kcore/scanner.hpp"
 
 #include "kcore/listing.hpp"
+#include "kcore/name_hash.hpp"
 
 #include <array>
 
 namespace kcore {
 namespace {
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int digit_value(char c) {
@@ -49,13 +49,59 @@ constexpr std::array<bool, 256> identifier_chars = [] {
 
 bool is_identifier_char(char c) { return identifier_chars[static_cast<unsigned char>(c)]; }
 
+// What a character starts where the scanner looks for the next token: one
+// table look-up in place of a chain of comparisons.
+enum class lead : std::uint8_t {
+    other,  // a one-character token
+    nul,    // the end of the text, or a NUL in it
+    blank,
+    line_end,
+    form_feed,
+    bang,
+    brace,
+    hash,
+    quote,
+    less,
+    greater,
+    digit,
+    letter,  // a letter or "_": a word
+};
+
+constexpr std::array<lead, 256> leads = [] {
+    std::array<lead, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        lead l = lead::other;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') l = lead::letter;
+        else if (c >= '0' && c <= '9') l = lead::digit;
+        else if (c == 0) l = lead::nul;
+        else if (c == ' ' || c == '\t') l = lead::blank;
+        else if (c == '\n') l = lead::line_end;
+        else if (c == '\f') l = lead::form_feed;
+        else if (c == '!') l = lead::bang;
+        else if (c == '{') l = lead::brace;
+        else if (c == '#') l = lead::hash;
+        else if (c == '\'') l = lead::quote;
+        else if (c == '<') l = lead::less;
+        else if (c == '>') l = lead::greater;
+        table[static_cast<std::size_t>(c)] = l;
+    }
+    return table;
+}();
+
 }  // namespace
 
+scanner::scanner(assembler_context& ctx, const std::string& input) : scanner(ctx, std::string_view(input)) {}
+
+scanner::scanner(assembler_context& ctx, const vsx::whole_file& input) : scanner(ctx, input.view()) {}
+
 scanner::scanner(assembler_context& ctx, std::string_view input) : ctx_(ctx), in_(input) {
-    if (in_.find('\r') == std::string_view::npos) return;
-    without_crs_ = in_;
-    drop_carriage_returns(without_crs_);
-    in_ = without_crs_;
+    if (in_.find('\r') != std::string_view::npos) {
+        without_crs_ = in_;
+        drop_carriage_returns(without_crs_);
+        in_ = without_crs_;
+    }
+    // Programs name about one symbol in every 100 to 200 characters.
+    ctx_.symbols.expect_names(in_.size() / 128);
 }
 
 std::size_t scanner::line_end_from(std::size_t i) const {
@@ -252,40 +298,6 @@ bool scanner::debugger_line() {
     return true;
 }
 
-// What the grammar never sees: comments, blanks, line ends, the markers and
-// the debugger lines. True when something at pos_ was skipped.
-bool scanner::skip_ignored() {
-    if (in_comment_) {
-        comment_rest();
-        return true;
-    }
-    switch (in_[pos_]) {
-    case '\n':
-        ++pos_;
-        listed_line_end();
-        return true;
-    case ' ':
-    case '\t':
-        // Only a line that starts with a blank can be a debugger line.
-        if (debugger_line()) return true;
-        // Blank runs are common: skipped at once.
-        do ++pos_;
-        while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t'));
-        return true;
-    case '\f':
-        ++pos_;
-        return true;
-    case '!':
-        pos_ = line_end_from(pos_);
-        return true;
-    case '{':
-        brace_comment();
-        return true;
-    case '#': return marker();
-    default: return false;
-    }
-}
-
 // ---------------------------------------------------------------- tokens
 
 void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t digits_from) {
@@ -308,23 +320,33 @@ void scanner::constant(token& t, std::size_t length, int radix_base, std::size_t
 }
 
 void scanner::identifier(token& t, std::size_t length) {
-    // Significant to 32 characters.
-    const std::string_view name = std::string_view(in_).substr(pos_, length < 32 ? length : 32);
-    const bool exact = ctx_.opts.case_sensitive;
+    // Names are significant to 32 characters, as many as the words hold.
+    const std::size_t significant = length < name_words::capacity ? length : name_words::capacity;
+    const char* const at = in_.data() + pos_;
+    const name_words words = name_words::load(at, significant, in_.size() + 1 - pos_);
+    const std::uint32_t hash = words.hash();
+    ctx_.symbols.prefetch(hash);
     pos_ += length;
     // Keywords are found in any case. Without case sensitivity the text is
     // the name in capitals: the keyword's own, or the symbol table's (whose
-    // entries never move).
-    if (const keyword* kw = keyword_of(name)) {
+    // names never move).
+    if (const keyword* kw = keyword_of(words.folded_first(), words.folded_second(), significant, hash)) {
         t.cls = kw->cls;
         t.value = kw->value;
-        t.text = exact ? name : kw->name;
+        t.text = ctx_.opts.case_sensitive ? std::string_view(at, significant) : kw->name;
         return;
     }
+    symbol_token(t, words, hash, std::string_view(at, significant));
+}
+
+void scanner::symbol_token(token& t, const name_words& words, std::uint32_t hash, std::string_view name) {
+    const bool exact = ctx_.opts.case_sensitive;
     t.cls = tok_symbol;
     t.value = 0;
-    t.sym = exact ? ctx_.symbols.intern(name) : ctx_.symbols.intern_capitalised(name);
-    t.text = exact ? name : std::string_view(ctx_.symbols[t.sym].name);
+    // The capitals hash as the name does.
+    const symbol_table::interned entered = ctx_.symbols.intern(exact ? words : words.capitals(), hash);
+    t.sym = entered.id;
+    t.text = exact ? name : entered.name;
     if (ctx_.opts.style == vsx::diagnostics_style::gnu) {
         symbol& s = ctx_.symbols[t.sym];
         if (s.first_line == 0) {
@@ -375,25 +397,42 @@ bool scanner::shift_operator(token& t) {
 
 // A decimal constant, or a hex one after "0x".
 void scanner::number(token& t) {
-    if (in_[pos_] == '0' && (at(pos_ + 1) == 'x' || at(pos_ + 1) == 'X')) {
+    const char* const text = in_.data();
+    if (text[pos_] == '0' && (text[pos_ + 1] == 'x' || text[pos_ + 1] == 'X')) {
         std::size_t i = pos_ + 2;
-        while (i < in_.size() && digit_value(in_[i]) < 16) ++i;
+        while (i < in_.size() && digit_value(text[i]) < 16) ++i;
         constant(t, i - pos_, 16, pos_ + 2);
         return;
     }
+    // Decimal digits, the value taken on the way (as constant() takes it).
+    // The text's terminating NUL ends them.
+    std::uint32_t value = 0;
+    bool wide = false;
     std::size_t i = pos_;
-    while (i < in_.size() && is_digit(in_[i])) ++i;
-    constant(t, i - pos_, 10, pos_);
+    for (; is_digit(text[i]); ++i) {
+        const std::uint64_t exact = std::uint64_t{value} * 10u + static_cast<std::uint32_t>(text[i] - '0');
+        wide = wide || exact > 0xFFFFFFFFu;
+        value = static_cast<std::uint32_t>(exact);
+    }
+    t.wide = wide;
+    t.cls = tok_constant;
+    t.value = static_cast<std::int32_t>(value);
+    t.radix = false;
+    t.text = std::string_view(text + pos_, i - pos_);
+    pos_ = i;
 }
 
 // An identifier or keyword, or a constant written "d#", "o#", "b#" or "h#"
 // and its digits.
 void scanner::word(token& t) {
-    const char c = in_[pos_];
+    // The text ends in the string's terminating NUL, which is no identifier
+    // character: the loop needs no bound check of its own.
+    const char* const text = in_.data();
+    const char c = text[pos_];
     std::size_t i = pos_ + 1;
-    while (i < in_.size() && is_identifier_char(in_[i])) ++i;
-    std::size_t identifier_length = i - pos_;
-    if (at(pos_ + 1) == '#') {
+    while (is_identifier_char(text[i])) ++i;
+    const std::size_t identifier_length = i - pos_;
+    if (text[pos_ + 1] == '#') {
         int base = 0;
         switch (c) {
         case 'd': case 'D': base = 10; break;
@@ -404,7 +443,7 @@ void scanner::word(token& t) {
         }
         if (base) {
             std::size_t j = pos_ + 2;
-            while (j < in_.size() && digit_value(in_[j]) < base) ++j;
+            while (j < in_.size() && digit_value(text[j]) < base) ++j;
             // Of equal lengths the constant wins; "h#fg" is an identifier.
             if (j - pos_ >= identifier_length) {
                 constant(t, j - pos_, base, pos_ + 2);
@@ -423,27 +462,95 @@ void scanner::single_character(token& t) {
     ++pos_;
 }
 
-void scanner::read_token(token& t) {
-    const char c = in_[pos_];
-    if (c == '\'' && quoted_string(t)) return;
-    if (c == '<' && (file_name(t) || shift_operator(t))) return;
-    if (c == '>' && shift_operator(t)) return;
-    if (is_digit(c)) return number(t);
-    if (is_letter(c) || c == '_') return word(t);
-    single_character(t);
+// The rest of a "{" comment that went on past its line, up to its "}" or
+// the end of the text.
+void scanner::rest_of_comment() {
+    while (in_comment_ && pos_ < in_.size()) comment_rest();
 }
 
+// Skips what the grammar never sees (comments, blanks, line ends, the
+// markers and the debugger lines) and reads the token after it.
+void scanner::skip_and_read(token& t) {
+    rest_of_comment();
+    // The text ends in the string's terminating NUL: the end needs no check
+    // of its own until a NUL is read.
+    const char* const text = in_.data();
+    for (;;) {
+        const lead l = leads[static_cast<unsigned char>(text[pos_])];
+        if (l == lead::blank) {
+            // Only a line that starts with a blank can be a debugger line.
+            if (text[pos_ + 1] == '.' && (pos_ == 0 || text[pos_ - 1] == '\n') && debugger_line()) continue;
+            // Blank runs are common: skipped at once.
+            do ++pos_;
+            while (text[pos_] == ' ' || text[pos_] == '\t');
+            continue;
+        }
+        if (l == lead::letter) return word(t);
+        switch (l) {
+        case lead::nul:
+            if (pos_ < in_.size()) break;  // a NUL in the text is a token
+            t.cls = tok_end;
+            t.text = {};
+            return;
+        case lead::line_end:
+            ++pos_;
+            listed_line_end();
+            continue;
+        case lead::form_feed: ++pos_; continue;
+        case lead::bang: pos_ = line_end_from(pos_); continue;
+        case lead::brace:
+            brace_comment();
+            rest_of_comment();
+            continue;
+        case lead::hash:
+            if (marker()) continue;
+            break;
+        case lead::digit: return number(t);
+        case lead::quote:
+            if (quoted_string(t)) return;
+            break;
+        case lead::less:
+            if (file_name(t) || shift_operator(t)) return;
+            break;
+        case lead::greater:
+            if (shift_operator(t)) return;
+            break;
+        case lead::blank:
+        case lead::letter:
+        case lead::other: break;
+        }
+        return single_character(t);
+    }
+}
+
+// The common steps first, without a call: blanks between tokens, a word,
+// a number, a one-character token. Everything else goes to skip_and_read().
 void scanner::next(token& t) {
     t.sym = -1;
     t.radix = false;
     t.value = 0;
-    while (pos_ < in_.size()) {
-        if (skip_ignored()) continue;
-        read_token(t);
+    if (in_comment_) return skip_and_read(t);
+    // The text ends in the string's terminating NUL, which is of lead::nul.
+    const char* const text = in_.data();
+    std::size_t pos = pos_;
+    lead l = leads[static_cast<unsigned char>(text[pos])];
+    if (l == lead::blank) {
+        // A blank and a dot may start a debugger line.
+        if (text[pos + 1] == '.') return skip_and_read(t);
+        do ++pos;
+        while (text[pos] == ' ' || text[pos] == '\t');
+        pos_ = pos;
+        l = leads[static_cast<unsigned char>(text[pos])];
+    }
+    if (l == lead::letter) return word(t);
+    if (l == lead::digit) return number(t);
+    if (l == lead::other) {
+        t.cls = static_cast<unsigned char>(text[pos]);
+        t.text = std::string_view(text + pos, 1);
+        pos_ = pos + 1;
         return;
     }
-    t.cls = tok_end;
-    t.text = {};
+    skip_and_read(t);
 }
 
 }  // namespace kcore

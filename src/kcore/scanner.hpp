@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kcore/assembler_context.hpp"
+#include "common/whole_file.hpp"
 #include "kcore/keywords.hpp"
 
 namespace kcore {
@@ -26,8 +27,12 @@ struct token {
 // the line counters and file name of ctx.position up to date.
 class scanner {
 public:
-    // The input must outlive the scanner: tokens are views into it.
-    scanner(assembler_context& ctx, std::string_view input);
+    // The input must outlive the scanner: tokens are views into it. Both
+    // kinds of text hold a NUL after their last byte, which ends the
+    // scanner's inner loops without a bound check.
+    scanner(assembler_context& ctx, const std::string& input);
+    scanner(assembler_context& ctx, const vsx::whole_file& input);
+    scanner(assembler_context& ctx, std::string&& input) = delete;
 
     void next(token& t);
 
@@ -38,6 +43,8 @@ private:
     std::size_t pos_ = 0;
     bool in_comment_ = false;
 
+    scanner(assembler_context& ctx, std::string_view input);
+
     char at(std::size_t i) const { return i < in_.size() ? in_[i] : '\0'; }
     std::size_t line_end_from(std::size_t i) const;
     void line_end();         // counts a line
@@ -45,8 +52,8 @@ private:
     void consume_line(std::size_t end);
 
     // What is skipped, each at pos_.
-    bool skip_ignored();
     void comment_rest();
+    void rest_of_comment();
     void brace_comment();
     bool debugger_line();
 
@@ -61,8 +68,9 @@ private:
     std::size_t digits_at(std::size_t at, std::size_t end) const;
     std::size_t marker_number(std::string_view word, bool blank_after, std::size_t end) const;
 
+    void skip_and_read(token& t);
+
     // One helper per kind of token, each at pos_.
-    void read_token(token& t);
     bool quoted_string(token& t);
     bool file_name(token& t);
     bool shift_operator(token& t);
@@ -71,6 +79,7 @@ private:
     void single_character(token& t);
     void constant(token& t, std::size_t length, int radix_base, std::size_t digits_from);
     void identifier(token& t, std::size_t length);
+    void symbol_token(token& t, const name_words& words, std::uint32_t hash, std::string_view name);
 };
 
 }  // namespace kcore

@@ -1,5 +1,8 @@
 #include "kcore/symbol_table.hpp"
 
+#include <cstring>
+#include <new>
+
 namespace kcore {
 
 int symbol_table::bucket_of(std::string_view name) {
@@ -9,77 +12,121 @@ int symbol_table::bucket_of(std::string_view name) {
     return bucket < 0 ? bucket + bucket_count : bucket;
 }
 
-namespace {
+void symbol_table::grow_index() { rehash(index_.empty() ? 1024 : index_.size() * 2); }
 
-template <bool capitalise>
-char folded(char c) {
-    if constexpr (capitalise) return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return c;
-}
-
-// FNV-1a of the name as it is entered.
-template <bool capitalise>
-std::uint32_t hash_of(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(folded<capitalise>(c))) * 16777619u;
-    return h;
-}
-
-template <bool capitalise>
-bool same_name(const std::string& entered, std::string_view name) {
-    if (entered.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (entered[i] != folded<capitalise>(name[i])) return false;
-    return true;
-}
-
-}  // namespace
-
-void symbol_table::grow_index() {
+void symbol_table::rehash(std::size_t slots) {
     std::vector<index_slot> old = std::move(index_);
-    index_.assign(old.empty() ? 1024 : old.size() * 2, index_slot{});
+    index_.assign(slots, index_slot{});
     const std::size_t mask = index_.size() - 1;
     for (const index_slot& s : old) {
-        if (s.id < 0) continue;
+        if (!s.place) continue;
         std::size_t at = s.hash & mask;
-        while (index_[at].id >= 0) at = (at + 1) & mask;
+        while (index_[at].place) at = (at + 1) & mask;
         index_[at] = s;
     }
 }
 
-symbol_id symbol_table::intern(std::string_view name) { return find_or_add<false>(name); }
-
-symbol_id symbol_table::intern_capitalised(std::string_view name) { return find_or_add<true>(name); }
-
-template <bool capitalise>
-symbol_id symbol_table::find_or_add(std::string_view name) {
-    if ((entries_.size() + 1) * 2 > index_.size()) grow_index();
-    const std::uint32_t hash = hash_of<capitalise>(name);
-    const std::size_t mask = index_.size() - 1;
-    std::size_t at = hash & mask;
-    for (; index_[at].id >= 0; at = (at + 1) & mask) {
-        const index_slot& s = index_[at];
-        if (s.hash == hash && same_name<capitalise>(entries_[static_cast<std::size_t>(s.id)].name, name)) return s.id;
-    }
-    auto id = static_cast<symbol_id>(entries_.size());
-    index_[at] = index_slot{hash, id};
-    std::string entered(name);
-    if constexpr (capitalise)
-        for (char& c : entered) c = folded<true>(c);
-    symbol entry;
-    entry.name = std::move(entered);
-    entries_.push_back(std::move(entry));
-    name = entries_.back().name;
-    int bucket = bucket_of(name);
-    next_in_bucket_.push_back(heads_[static_cast<std::size_t>(bucket)]);
-    heads_[static_cast<std::size_t>(bucket)] = id;
-    return id;
+void symbol_table::expect_names(std::size_t count) {
+    // No more than a few million names for a guess.
+    if (count > (std::size_t{1} << 21)) count = std::size_t{1} << 21;
+    next_in_bucket_.reserve(count);
+    std::size_t slots = index_.empty() ? 1024 : index_.size();
+    while (slots < count * 2) slots *= 2;  // at most half full
+    if (slots > index_.size()) rehash(slots);
 }
 
-void symbol_table::walk(const std::function<void(const symbol&)>& visit) const {
-    for (symbol_id head : heads_)
-        for (symbol_id id = head; id >= 0; id = next_in_bucket_[static_cast<std::size_t>(id)])
-            visit(entries_[static_cast<std::size_t>(id)]);
+symbol_table::stored_name symbol_table::stored(std::uint32_t place) const {
+    const char* at = arena_[(place - 1) >> 16].data() + ((place - 1) & (arena_block - 1));
+    symbol_id id;
+    std::uint32_t length;
+    std::memcpy(&id, at, sizeof id);
+    std::memcpy(&length, at + sizeof id, sizeof length);
+    return {id, std::string_view(at + sizeof id + sizeof length, length)};
+}
+
+// A new entry for a name of size characters, whose index slot is the empty
+// one at slot; write puts the characters (or the words that hold them) at
+// the place it is given in the arena. Gives the slot's place.
+template <typename writer>
+std::uint32_t symbol_table::add(std::size_t size, std::uint32_t hash, std::size_t slot, writer&& write) {
+    const auto id = static_cast<symbol_id>(count_);
+    const auto length = static_cast<std::uint32_t>(size);
+    // The characters zero-padded to a multiple of eight, with a NUL at least.
+    const std::size_t need = sizeof id + sizeof length + (size + 8) / 8 * 8;
+    if (arena_.empty() || arena_.back().capacity() - arena_.back().size() < need) {
+        // A place holds the block number in 16 bits.
+        if (arena_.size() >= (std::size_t{1} << 16)) throw std::bad_alloc();
+        arena_.emplace_back();
+        arena_.back().reserve(need > arena_block ? need : arena_block);
+    }
+    std::vector<char>& block = arena_.back();
+    const std::size_t offset = block.size();
+    block.resize(offset + need);  // within the reserve: nothing moves, and the padding is zero
+    std::memcpy(block.data() + offset, &id, sizeof id);
+    std::memcpy(block.data() + offset + sizeof id, &length, sizeof length);
+    char* const characters = block.data() + offset + sizeof id + sizeof length;
+    write(characters);
+    // An oversized name has a block of its own and starts it.
+    const auto place = static_cast<std::uint32_t>(((arena_.size() - 1) << 16 | offset) + 1);
+
+    if ((count_ & (chunk_size - 1)) == 0) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(chunk_size);
+    }
+    symbol& s = chunks_.back().emplace_back();
+    s.name = symbol_name(characters, size);
+    ++count_;
+    const auto bucket = static_cast<std::size_t>(bucket_of(s.name));
+    next_in_bucket_.push_back(heads_[bucket]);
+    heads_[bucket] = id;
+    index_[slot] = index_slot{hash, place};
+    return place;
+}
+
+symbol_id symbol_table::intern(std::string_view name) { return find_or_add(name, name_hash(name)); }
+
+symbol_id symbol_table::intern_capitalised(std::string_view name) {
+    std::string capitals(name);
+    for (char& c : capitals)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Capitals hash as the name does: the hash folds case.
+    return find_or_add(capitals, name_hash(name));
+}
+
+symbol_id symbol_table::find_or_add(std::string_view name, std::uint32_t hash) {
+    if ((count_ + 1) * 2 > index_.size()) grow_index();
+    const std::size_t mask = index_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; index_[at].place; at = (at + 1) & mask) {
+        if (index_[at].hash != hash) continue;
+        const stored_name s = stored(index_[at].place);
+        if (s.name == name) return s.id;
+    }
+    return stored(add(name.size(), hash, at, [&](char* characters) {
+               if (!name.empty()) std::memcpy(characters, name.data(), name.size());
+           })).id;
+}
+
+symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_t hash) {
+    index_slot& recent = recent_[hash >> 24];
+    if (recent.place && recent.hash == hash) {
+        const stored_name s = stored(recent.place);
+        if (s.name.size() == name.size() && name.same_words(s.name.data())) return {s.id, s.name};
+    }
+    if ((count_ + 1) * 2 > index_.size()) grow_index();
+    const std::size_t mask = index_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; index_[at].place; at = (at + 1) & mask) {
+        if (index_[at].hash != hash) continue;
+        const stored_name s = stored(index_[at].place);
+        if (s.name.size() == name.size() && name.same_words(s.name.data())) {
+            recent = index_[at];
+            return {s.id, s.name};
+        }
+    }
+    recent = index_slot{hash, add(name.size(), hash, at, [&](char* characters) { name.store(characters); })};
+    const stored_name s = stored(recent.place);
+    return {s.id, s.name};
 }
 
 bool do_address_table::insert(std::int32_t address) {
@@ -87,11 +134,6 @@ bool do_address_table::insert(std::int32_t address) {
     auto bucket = static_cast<std::size_t>(((address % 128) + 128) % 128);
     buckets_[bucket].push_back(address);
     return true;
-}
-
-void do_address_table::walk(const std::function<void(std::int32_t)>& visit) const {
-    for (const auto& bucket : buckets_)
-        for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) visit(*it);
 }
 
 }  // namespace kcore

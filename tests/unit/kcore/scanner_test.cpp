@@ -95,6 +95,44 @@ TEST(scanner, identifiers_keywords_and_case) {
     EXPECT_EQ(long_name[1].text, "A!#$@~_9");
 }
 
+// A name far from the end of the text is read in whole words, one near the
+// end character by character; both must give the same token.
+TEST(scanner, names_read_in_words_and_by_characters_agree) {
+    const std::string names[] = {
+        "q", "ax0", "Ax0", "toppcstack", "TOPPCSTACK", "PMOVLAY", "init24", "InIt24", "flag_out",
+        "a!#$@~_9", "seven77", "eight888", "nine99999", std::string(15, 'x') + "A", std::string(16, 'y'),
+        std::string(17, 'z'), "Mixed_Case_Name_With_24ch", std::string(31, 'w') + "1", std::string(32, 'v'),
+        std::string(40, 'u'),
+    };
+    for (bool case_sensitive : {false, true}) {
+        for (const std::string& name : names) {
+            const std::string input = name + std::string(40, ' ') + name;
+            assembler_context ctx;
+            ctx.opts.case_sensitive = case_sensitive;
+            scanner sc(ctx, input);
+            token first;
+            token last;
+            token end;
+            sc.next(first);
+            sc.next(last);
+            sc.next(end);
+            EXPECT_EQ(first.cls, last.cls) << name;
+            EXPECT_EQ(first.value, last.value) << name;
+            EXPECT_EQ(first.sym, last.sym) << name;
+            EXPECT_EQ(first.text, last.text) << name;
+            EXPECT_EQ(end.cls, tok_end) << name;
+        }
+    }
+    // The same name in other cases: one symbol without case sensitivity.
+    auto folded = scan("Label_1 LABEL_1 label_1" + std::string(40, ' ') + "lAbEl_1");
+    EXPECT_EQ(folded[0].text, "LABEL_1");
+    EXPECT_EQ(folded[3].text, "LABEL_1");
+    auto exact = scan("Label_1 LABEL_1" + std::string(40, ' ') + "Label_1", true);
+    EXPECT_EQ(exact[0].text, "Label_1");
+    EXPECT_EQ(exact[1].text, "LABEL_1");
+    EXPECT_EQ(exact[2].text, "Label_1");
+}
+
 TEST(scanner, strings_file_names_shifts_and_single_characters) {
     auto tokens = scan("'it''s' <a  b> 'open\n1<<2\n>>3 > <<2>\n");
     std::vector<std::pair<int, std::string>> seen;

@@ -1,5 +1,6 @@
 #include "klink/image_stream.hpp"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -55,22 +56,45 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
     image.block_sum = 0;
 }
 
+// The two hexadecimal digits of each byte, "00" to "FF".
+constexpr std::array<char, 512> hex_pairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        pairs[2 * b] = digits[b >> 4];
+        pairs[2 * b + 1] = digits[b & 0xF];
+    }
+    return pairs;
+}();
+
 void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     if (!image.block_open) return;
     word &= width_mask(digits);
-    // "%0*X", the annotation after a blank, the line end: formatted in place
-    // at the end of the pending lines.
-    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    // "%0*X", the annotation after a blank, the line end: the room for the
+    // whole line is made at the end of the pending lines at once and
+    // filled in place, the digits two at a time from the right.
     const auto width = static_cast<std::size_t>(digits > 0 ? digits : 1);
+    const std::size_t length = width + (annotation.empty() ? 0 : 1 + annotation.size()) + 1;
     std::string& out = image.pending;
     const std::size_t at = out.size();
-    out.resize(at + width, '0');
-    for (std::size_t i = 0; i < width && i < 8; ++i) out[at + width - 1 - i] = hex_digits[(word >> (4 * i)) & 0xFu];
-    if (!annotation.empty()) {
-        out += ' ';
-        out += annotation;
+    out.resize(at + length, '0');
+    char* const line = out.data() + at;
+    const std::size_t value_digits = width < 8 ? width : 8;  // any digits before these stay '0'
+    std::uint32_t rest = word;
+    std::size_t done = 0;
+    for (; done + 2 <= value_digits; done += 2, rest >>= 8) {
+        const std::size_t pair = 2 * (rest & 0xFFu);
+        line[width - done - 2] = hex_pairs[pair];
+        line[width - done - 1] = hex_pairs[pair + 1];
     }
-    out += '\n';
+    if (done < value_digits) line[width - done - 1] = hex_pairs[2 * (rest & 0xFu) + 1];
+    std::size_t end = width;
+    if (!annotation.empty()) {
+        line[end++] = ' ';
+        annotation.copy(line + end, annotation.size());
+        end += annotation.size();
+    }
+    line[end] = '\n';
     if (out.size() >= pending_limit) flush_image(image);
     image.block_sum += word;
 }

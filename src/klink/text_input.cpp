@@ -25,12 +25,8 @@ std::uint32_t read_hex(std::string_view text, std::size_t* used) {
     std::uint32_t value = 0;
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::uint32_t digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        const std::uint8_t digit = hex_digit_values[static_cast<unsigned char>(text[i])];
+        if (digit == not_hex_digit) break;
         value = value * 16 + digit;
     }
     if (used) *used = i;

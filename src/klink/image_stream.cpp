@@ -1,26 +1,15 @@
 #include "klink/image_stream.hpp"
 
-#include <array>
 #include <cstdio>
 #include <string>
 
 #include "common/format.hpp"
+#include "klink/text_input.hpp"
 
 namespace klink {
 namespace {
 
 std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::uint32_t{1} << (4 * digits)) - 1; }
-
-// "%0<digits>X": at least digits hex digits, all of the value.
-void append_hex(std::string& line, std::uint32_t value, int digits) {
-    static constexpr char hex_digits[] = "0123456789ABCDEF";
-    int length = 1;
-    while (length < 8 && (value >> (4 * length)) != 0) ++length;
-    if (length < digits) length = digits;
-    const std::size_t at = line.size();
-    line.resize(at + static_cast<std::size_t>(length));
-    for (int i = length - 1; i >= 0; --i, value >>= 4) line[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
-}
 
 constexpr std::size_t pending_limit = 64 * 1024;
 
@@ -56,17 +45,6 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
     image.block_sum = 0;
 }
 
-// The two hexadecimal digits of each byte, "00" to "FF".
-constexpr std::array<char, 512> hex_pairs = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<char, 512> pairs{};
-    for (std::size_t b = 0; b < 256; ++b) {
-        pairs[2 * b] = digits[b >> 4];
-        pairs[2 * b + 1] = digits[b & 0xF];
-    }
-    return pairs;
-}();
-
 void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     if (!image.block_open) return;
     word &= width_mask(digits);
@@ -79,15 +57,8 @@ void write_word(image_stream& image, std::uint32_t word, int digits, std::string
     const std::size_t at = out.size();
     out.resize(at + length, '0');
     char* const line = out.data() + at;
-    const std::size_t value_digits = width < 8 ? width : 8;  // any digits before these stay '0'
-    std::uint32_t rest = word;
-    std::size_t done = 0;
-    for (; done + 2 <= value_digits; done += 2, rest >>= 8) {
-        const std::size_t pair = 2 * (rest & 0xFFu);
-        line[width - done - 2] = hex_pairs[pair];
-        line[width - done - 1] = hex_pairs[pair + 1];
-    }
-    if (done < value_digits) line[width - done - 1] = hex_pairs[2 * (rest & 0xFu) + 1];
+    const std::size_t shown = width < 8 ? width : 8;  // any digits before these stay '0'
+    put_hex_digits(line + width - shown, word, shown);
     std::size_t end = width;
     if (!annotation.empty()) {
         line[end++] = ' ';

@@ -28,6 +28,32 @@ inline constexpr std::array<std::uint8_t, 256> hex_digit_values = [] {
     return values;
 }();
 
+// The two hexadecimal digits (capitals) of each byte, "00" to "FF".
+inline constexpr std::array<char, 512> hex_pairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        pairs[2 * b] = digits[b >> 4];
+        pairs[2 * b + 1] = digits[b & 0xF];
+    }
+    return pairs;
+}();
+
+// The count (at most 8) lowest hexadecimal digits of value at out, two at a
+// time from the right.
+inline void put_hex_digits(char* out, std::uint32_t value, std::size_t count) {
+    for (; count >= 2; count -= 2, value >>= 8) {
+        const std::size_t pair = 2 * (value & 0xFFu);
+        out[count - 2] = hex_pairs[pair];
+        out[count - 1] = hex_pairs[pair + 1];
+    }
+    if (count == 1) out[0] = hex_pairs[2 * (value & 0xFu) + 1];
+}
+
+// "%0<digits>X" at the end of out: at least digits hexadecimal digits, and
+// all of the value's.
+void append_hex(std::string& out, std::uint32_t value, int digits);
+
 // The hexadecimal number at the start of text (as many digits as there are,
 // none: 0), wrapped to 32 bits.
 std::uint32_t read_hex(std::string_view text, std::size_t* used = nullptr);

@@ -163,6 +163,25 @@ TEST(image_stream, checksums_wrap_and_words_outside_blocks_are_dropped) {
     EXPECT_EQ(file_text(image.file), expected);
 }
 
+// "%0<digits>X": the digits asked for at least, every digit of the value.
+TEST(hex_text, at_least_the_digits_asked_for) {
+    struct row {
+        std::uint32_t value;
+        int digits;
+        std::string text;
+    };
+    const row rows[] = {
+        {0, 0, "0"},          {0, 4, "0000"},         {0xA, 1, "A"},           {0xABC, 2, "ABC"},
+        {0x12345, 4, "12345"}, {0x1F, 6, "00001F"},     {0xFFFFFFFF, 4, "FFFFFFFF"}, {0x80000000, 8, "80000000"},
+        {0x1234567, 7, "1234567"}, {0xBEEF, 10, "000000BEEF"}, {0xDEADBEEF, 12, "0000DEADBEEF"},
+    };
+    for (const row& r : rows) {
+        std::string out = "x";
+        klink::append_hex(out, r.value, r.digits);
+        EXPECT_EQ(out, "x" + r.text) << r.text;
+    }
+}
+
 // A word line has the digits asked for: the word kept to them, or led by
 // zeros past eight.
 TEST(image_stream, words_of_every_width) {

@@ -200,44 +200,48 @@ struct symbol_record {
     index allocation = none;
 };
 
-// The first value entered under each name. A module has few names, which
-// are looked through in turn (a short hash of each first); past a few dozen
-// they go into a hash table.
+// The first symbol entered under each name, the name being the symbol
+// record's own. A module has few names, which are looked through in turn (a
+// short hash of each first, then the record's name); past a few dozen they
+// go into a hash table.
 class name_index {
 public:
     // first_room: the names the index has room for at its first name.
     name_index() = default;
     explicit name_index(std::size_t first_room) : first_room_(first_room) {}
 
-    // Keeps value unless the name has one already.
-    void emplace(std::string_view name, index value) {
+    // Keeps symbol unless the name has one already; name is the name of
+    // the symbol's record in symbols.
+    void emplace(std::string_view name, index symbol, const std::vector<symbol_record>& symbols) {
         const std::uint32_t key = short_hash(name);
-        if (find(name, key) != none) return;
+        if (find(name, key, symbols) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
             if (few_.empty()) few_.reserve(first_room_);
-            few_.push_back(entry{key, value, std::string(name)});
+            few_.push_back(entry{key, symbol});
             return;
         }
         if (table_.empty()) {
-            for (entry& known : few_) table_.emplace(std::move(known.name), known.value);
+            for (const entry& known : few_) table_.emplace(symbols[known.symbol].name, known.symbol);
             few_.clear();
         }
-        table_.emplace(std::string(name), value);
+        table_.emplace(std::string(name), symbol);
     }
-    // The name's value, none without one.
-    index find(std::string_view name) const { return find(name, short_hash(name)); }
+    // The name's symbol, none without one.
+    index find(std::string_view name, const std::vector<symbol_record>& symbols) const {
+        return find(name, short_hash(name), symbols);
+    }
 
 private:
     struct entry {
         std::uint32_t key;  // short_hash of the name
-        index value;
-        std::string name;
+        index symbol;
     };
 
-    index find(std::string_view name, std::uint32_t key) const {
+    index find(std::string_view name, std::uint32_t key, const std::vector<symbol_record>& symbols) const {
         if (table_.empty()) {
             for (const entry& known : few_)
-                if (known.key == key && known.name == name) return known.value;
+                if (known.key == key && known.symbol < symbols.size() && symbols[known.symbol].name == name)
+                    return known.symbol;
             return none;
         }
         auto found = table_.find(std::string(name));

@@ -4,22 +4,12 @@
 #include <string>
 
 #include "common/format.hpp"
+#include "klink/text_input.hpp"
 
 namespace klink {
 namespace {
 
 std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::uint32_t{1} << (4 * digits)) - 1; }
-
-// "%0<digits>X": at least digits hex digits, all of the value.
-void append_hex(std::string& line, std::uint32_t value, int digits) {
-    static constexpr char hex_digits[] = "0123456789ABCDEF";
-    int length = 1;
-    while (length < 8 && (value >> (4 * length)) != 0) ++length;
-    if (length < digits) length = digits;
-    const std::size_t at = line.size();
-    line.resize(at + static_cast<std::size_t>(length));
-    for (int i = length - 1; i >= 0; --i, value >>= 4) line[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
-}
 
 constexpr std::size_t pending_limit = 64 * 1024;
 
@@ -58,19 +48,24 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
 void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     if (!image.block_open) return;
     word &= width_mask(digits);
-    // "%0*X", the annotation after a blank, the line end: formatted in place
-    // at the end of the pending lines.
-    static constexpr char hex_digits[] = "0123456789ABCDEF";
+    // "%0*X", the annotation after a blank, the line end: the room for the
+    // whole line is made at the end of the pending lines at once and
+    // filled in place, the digits two at a time from the right.
     const auto width = static_cast<std::size_t>(digits > 0 ? digits : 1);
+    const std::size_t length = width + (annotation.empty() ? 0 : 1 + annotation.size()) + 1;
     std::string& out = image.pending;
     const std::size_t at = out.size();
-    out.resize(at + width, '0');
-    for (std::size_t i = 0; i < width && i < 8; ++i) out[at + width - 1 - i] = hex_digits[(word >> (4 * i)) & 0xFu];
+    out.resize(at + length, '0');
+    char* const line = out.data() + at;
+    const std::size_t shown = width < 8 ? width : 8;  // any digits before these stay '0'
+    put_hex_digits(line + width - shown, word, shown);
+    std::size_t end = width;
     if (!annotation.empty()) {
-        out += ' ';
-        out += annotation;
+        line[end++] = ' ';
+        annotation.copy(line + end, annotation.size());
+        end += annotation.size();
     }
-    out += '\n';
+    line[end] = '\n';
     if (out.size() >= pending_limit) flush_image(image);
     image.block_sum += word;
 }

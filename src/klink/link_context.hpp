@@ -180,59 +180,68 @@ enum class symbol_kind : std::uint8_t {
     port = 8,
 };
 
+// The small fields stand together, so that a record takes no room between them.
 struct symbol_record {
     std::string name;
     symbol_kind kind = symbol_kind::external;
     memory_space memory = memory_space::none;
     std::uint8_t boot_pages = 0;
+    bool circular = false;
+    bool rom = false;
+    bool in_module_globals = false;
+    bool in_module_externals = false;
+    bool in_linkable = false;
     page_addresses address{};
     std::int64_t length = -1;
     std::int64_t offset = 0;
-    bool circular = false;
-    bool rom = false;
     index module = none;      // the module record (a module: itself)
     index module_slot = none; // module records: their entry in symbol_tables::modules
     index definition = none;  // externals: the global that resolves them
     index allocation = none;
-    bool in_module_globals = false;
-    bool in_module_externals = false;
-    bool in_linkable = false;
 };
 
-// The first value entered under each name. A module has few names, which
-// are looked through in turn (a short hash of each first); past a few dozen
-// they go into a hash table.
+// The first symbol entered under each name, the name being the symbol
+// record's own. A module has few names, which are looked through in turn (a
+// short hash of each first, then the record's name); past a few dozen they
+// go into a hash table.
 class name_index {
 public:
-    // Keeps value unless the name has one already.
-    void emplace(std::string_view name, index value) {
+    // first_room: the names the index has room for at its first name.
+    name_index() = default;
+    explicit name_index(std::size_t first_room) : first_room_(first_room) {}
+
+    // Keeps symbol unless the name has one already; name is the name of
+    // the symbol's record in symbols.
+    void emplace(std::string_view name, index symbol, const std::vector<symbol_record>& symbols) {
         const std::uint32_t key = short_hash(name);
-        if (find(name, key) != none) return;
+        if (find(name, key, symbols) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
-            if (few_.empty()) few_.reserve(16);
-            few_.push_back(entry{key, value, std::string(name)});
+            if (few_.empty()) few_.reserve(first_room_);
+            few_.push_back(entry{key, symbol});
             return;
         }
         if (table_.empty()) {
-            for (entry& known : few_) table_.emplace(std::move(known.name), known.value);
+            for (const entry& known : few_) table_.emplace(symbols[known.symbol].name, known.symbol);
             few_.clear();
         }
-        table_.emplace(std::string(name), value);
+        table_.emplace(std::string(name), symbol);
     }
-    // The name's value, none without one.
-    index find(std::string_view name) const { return find(name, short_hash(name)); }
+    // The name's symbol, none without one.
+    index find(std::string_view name, const std::vector<symbol_record>& symbols) const {
+        return find(name, short_hash(name), symbols);
+    }
 
 private:
     struct entry {
         std::uint32_t key;  // short_hash of the name
-        index value;
-        std::string name;
+        index symbol;
     };
 
-    index find(std::string_view name, std::uint32_t key) const {
+    index find(std::string_view name, std::uint32_t key, const std::vector<symbol_record>& symbols) const {
         if (table_.empty()) {
             for (const entry& known : few_)
-                if (known.key == key && known.name == name) return known.value;
+                if (known.key == key && known.symbol < symbols.size() && symbols[known.symbol].name == name)
+                    return known.symbol;
             return none;
         }
         auto found = table_.find(std::string(name));
@@ -246,6 +255,7 @@ private:
     }
 
     static constexpr std::size_t few_limit = 32;
+    std::size_t first_room_ = 16;
     std::vector<entry> few_;
     std::unordered_map<std::string, index> table_;
 };
@@ -258,7 +268,7 @@ struct module_lists {
     std::vector<index> globals;
     std::vector<index> externals;
     name_index member_by_name;
-    name_index global_by_name;
+    name_index global_by_name{4};  // a module declares a few globals among its names
 };
 
 enum class alc_type : std::uint8_t { variables = 2, module_code = 4, port = 8 };

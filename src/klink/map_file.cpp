@@ -37,15 +37,18 @@ public:
     }
 
     // The banner goes to the stream; everything after it is formatted into
-    // one text, written with one call at the end.
+    // a text that goes to the file in pieces of some kilobytes, so that the
+    // room of one piece serves the whole map.
     void run() {
-        // About a line per symbol and two per block.
-        out_.reserve(4096 + ctx_.tables.symbols.size() * 96 + ctx_.tables.allocations.size() * 192);
+        out_.reserve(piece_size + piece_size / 4);
         vsx::print_banner(file_, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
         const architecture_settings& a = ctx_.arch();
         out_ += vsx::format_text("\n%s (%s) mapped according to %s (%s)", ctx_.names.display.c_str(), ctx_.names.executable.c_str(),
             a.system_name.c_str(), ctx_.names.architecture.c_str());
-        for (const module_lists& lists : ctx_.tables.modules) module_xref(lists);
+        for (const module_lists& lists : ctx_.tables.modules) {
+            module_xref(lists);
+            pass_on_piece();
+        }
         out_ += "\n"sv;
         out_ += "\n\n     563x memory per "sv;
         out_ += vsx::format_text("%s (%s)", a.system_name.c_str(), ctx_.names.architecture.c_str());
@@ -62,6 +65,16 @@ public:
     }
 
 private:
+    static constexpr std::size_t piece_size = 64 * 1024;
+
+    // Gives the text so far to the file once it makes a piece; called
+    // between lines.
+    void pass_on_piece() {
+        if (out_.size() < piece_size) return;
+        ctx_.map_file->write(out_);
+        out_.clear();
+    }
+
     void blanks(std::size_t count) {
         static constexpr std::string_view spaces = "                                                                ";
         for (; count > spaces.size(); count -= spaces.size()) out_ += spaces;
@@ -349,6 +362,7 @@ private:
             if (n == 0 && a.booting) out_ += "  (auto boot)"sv;
             out_ += "\n"sv;
             for (const used_block* b : blocks) {
+                pass_on_piece();
                 blanks(5);
                 std::int64_t page_base = n * boot_page_words;
                 if (a.booting && b->start < boot_page_words) {
@@ -423,6 +437,7 @@ private:
         std::vector<const used_block*> blocks = static_list(memory_space::program);
         for (const used_block* b : page_list(memory_space::program, 0)) blocks.push_back(b);
         for (const used_block* b : blocks) {
+            pass_on_piece();
             if (!fixed_line_start(*b, "pm ", rom_total, ram_total)) continue;
             if (b->pages != 0) {
                 out_ += "page(s)   "sv;
@@ -454,6 +469,7 @@ private:
             std::int16_t rom_total = 0;
             std::int16_t ram_total = 0;
             for (const used_block* b : blocks) {
+                pass_on_piece();
                 blanks(5);
                 range(b->start, b->length);
                 blanks(1);
@@ -481,6 +497,7 @@ private:
         int rom_total = 0;
         int ram_total = 0;
         for (const used_block* b : static_list(memory_space::data)) {
+            pass_on_piece();
             if (!fixed_line_start(*b, "dm ", rom_total, ram_total)) continue;
             out_ += kind_word(*b);
             if (b->pages != 0) {
@@ -492,6 +509,7 @@ private:
             out_ += "\n"sv;
         }
         for (const used_block* b : page_list(memory_space::data, 0)) {
+            pass_on_piece();
             blanks(5);
             range(b->start, b->length);
             out_ += ' ';

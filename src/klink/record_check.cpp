@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <string>
 
+#include "klink/text_input.hpp"
+
 namespace klink {
 namespace {
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) { return hex_digit_values[static_cast<unsigned char>(c)] != not_hex_digit; }
 bool is_field_end(char c) { return c == ' '; }
 char at(std::string_view line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
 // The tags compared are two to four characters: compared in place, with no

@@ -35,12 +35,8 @@ std::int64_t read_hex(std::string_view line, std::size_t& at) {
     // As many digits as there are, wrapped to 32 bits.
     std::uint32_t value = 0;
     for (; at < line.size(); ++at) {
-        const auto c = static_cast<unsigned char>(line[at]);
-        std::uint32_t digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        const std::uint8_t digit = hex_digit_values[static_cast<unsigned char>(line[at])];
+        if (digit == not_hex_digit) break;
         value = value * 16 + digit;
     }
     step_past_field(line, at);

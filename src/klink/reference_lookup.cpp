@@ -31,7 +31,7 @@ index find_module_symbol(link_context& ctx, index module, std::string_view name)
     index slot = ctx.tables.symbols[module].module_slot;
     if (slot == none || slot >= ctx.tables.modules.size()) return none;
     const module_lists& lists = ctx.tables.modules[slot];
-    return lists.member_by_name.find(name.substr(0, name_limit));
+    return lists.member_by_name.find(name.substr(0, name_limit), ctx.tables.symbols);
 }
 
 std::int64_t lookup_reference(link_context& ctx, index module, std::string_view name, symbol_kind kind, memory_space memory,

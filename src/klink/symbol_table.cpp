@@ -33,7 +33,7 @@ void fill(symbol_record& record, const symbol_fields& fields) {
 void add_to_globals(link_context& ctx, module_lists& lists, index symbol) {
     symbol_record& record = ctx.tables.symbols[symbol];
     lists.globals.push_back(symbol);
-    lists.global_by_name.emplace(record.name, symbol);
+    lists.global_by_name.emplace(record.name, symbol, ctx.tables.symbols);
     record.in_module_globals = true;
     if (ctx.tables.first_global == none) ctx.tables.first_global = ctx.tables.linkable.size();
     ctx.tables.linkable.push_back(symbol);
@@ -60,7 +60,7 @@ index make_global_declaration(link_context& ctx, std::string_view name, const sy
     module_lists* lists = current_lists(ctx);
     const std::string_view key = name.substr(0, name_limit);
     if (lists) {
-        if (index symbol = lists->member_by_name.find(key); symbol != none) {
+        if (index symbol = lists->member_by_name.find(key, ctx.tables.symbols); symbol != none) {
             symbol_record& record = ctx.tables.symbols[symbol];
             if (record.in_module_globals)
                 report(ctx, msg::global_twice_in_module, {record.name, module_name_of(ctx, symbol)});
@@ -74,7 +74,7 @@ index make_global_declaration(link_context& ctx, std::string_view name, const sy
         symbol_record& record = ctx.tables.symbols[symbol];
         record.module = lists->symbol;
         lists->members.push_back(symbol);
-        lists->member_by_name.emplace(record.name, symbol);
+        lists->member_by_name.emplace(record.name, symbol, ctx.tables.symbols);
         add_to_globals(ctx, *lists, symbol);
     }
     return symbol;
@@ -107,7 +107,7 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
     // A module record always starts a new module: it never takes over a
     // global of the module before it.
     if (lists && fields.kind != symbol_kind::module) {
-        if (index symbol = lists->global_by_name.find(key); symbol != none) {
+        if (index symbol = lists->global_by_name.find(key, t.symbols); symbol != none) {
             symbol_record& record = t.symbols[symbol];
             fill(record, fields);
             record.module = lists->symbol;
@@ -133,7 +133,7 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
         fresh.members.reserve(16);
         fresh.externals.reserve(8);
         fresh.members.push_back(symbol);
-        fresh.member_by_name.emplace(record.name, symbol);
+        fresh.member_by_name.emplace(record.name, symbol, t.symbols);
         t.modules.push_back(std::move(fresh));
         t.linkable.push_back(symbol);
         record.in_linkable = true;
@@ -143,7 +143,7 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
     if (lists) {
         record.module = lists->symbol;
         lists->members.push_back(symbol);
-        lists->member_by_name.emplace(record.name, symbol);
+        lists->member_by_name.emplace(record.name, symbol, t.symbols);
         if (fields.kind == symbol_kind::external) {
             lists->externals.push_back(symbol);
             record.in_module_externals = true;

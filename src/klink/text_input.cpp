@@ -1,5 +1,6 @@
 #include "klink/text_input.hpp"
 
+#include <bit>
 #include <cctype>
 
 namespace klink {
@@ -21,16 +22,22 @@ std::string_view up_to_control(std::string_view text) {
     return text.substr(0, end);
 }
 
+void append_hex(std::string& out, std::uint32_t value, int digits) {
+    // The value's digits: a fourth of its bits, rounded up; 0 has one.
+    const std::size_t significant = value == 0 ? 1 : (static_cast<std::size_t>(std::bit_width(value)) + 3) / 4;
+    const std::size_t length = digits > 0 && static_cast<std::size_t>(digits) > significant ? static_cast<std::size_t>(digits) : significant;
+    const std::size_t at = out.size();
+    out.resize(at + length, '0');  // the digits past eight stay '0'
+    const std::size_t shown = length < 8 ? length : 8;
+    put_hex_digits(out.data() + at + length - shown, value, shown);
+}
+
 std::uint32_t read_hex(std::string_view text, std::size_t* used) {
     std::uint32_t value = 0;
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::uint32_t digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        const std::uint8_t digit = hex_digit_values[static_cast<unsigned char>(text[i])];
+        if (digit == not_hex_digit) break;
         value = value * 16 + digit;
     }
     if (used) *used = i;

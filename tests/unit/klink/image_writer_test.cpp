@@ -12,6 +12,7 @@
 #include "klink/record_fields.hpp"
 #include "klink/symbol_file.hpp"
 #include "klink/symbol_table.hpp"
+#include "klink/text_input.hpp"
 
 namespace {
 
@@ -39,6 +40,29 @@ TEST(record_fields, names_and_numbers_end_at_a_blank) {
     EXPECT_EQ(klink::read_name(line, at), "");
     std::size_t wide = 0;
     EXPECT_EQ(klink::read_hex("123456789 ", wide), 0x23456789);  // 32 bits, wrapping
+}
+
+// Digits of either case count, and any character next to them in the
+// character set ends the number.
+TEST(record_fields, hex_digits_of_both_cases_and_their_neighbours) {
+    struct row {
+        std::string text;
+        std::int64_t value;
+        std::size_t used;  // digits read by the plain reader
+    };
+    const row rows[] = {
+        {"09afAF ", 0x09AFAF, 6}, {"aBcDeF ", 0xABCDEF, 6}, {"12/ ", 0x12, 2}, {"12: ", 0x12, 2},
+        {"12@ ", 0x12, 2},        {"12G ", 0x12, 2},        {"12` ", 0x12, 2}, {"12g ", 0x12, 2},
+        {"FFFFFFFFF ", 0xFFFFFFFF, 9},
+    };
+    for (const row& r : rows) {
+        std::size_t at = 0;
+        EXPECT_EQ(klink::read_hex(r.text, at), r.value) << r.text;
+        EXPECT_EQ(at, r.text.size()) << r.text;  // on past the blank
+        std::size_t used = 0;
+        EXPECT_EQ(klink::read_hex(std::string_view(r.text), &used), static_cast<std::uint32_t>(r.value)) << r.text;
+        EXPECT_EQ(used, r.used) << r.text;
+    }
 }
 
 TEST(opcode_classes, top_bits_choose_the_class_in_table_order) {
@@ -137,6 +161,54 @@ TEST(image_stream, checksums_wrap_and_words_outside_blocks_are_dropped) {
     expected += "#1232C00FED3\n@DO\nFFFF\n2345\n000001 NAME 0 1\n#12300012345\n";
     klink::flush_image(image);
     EXPECT_EQ(file_text(image.file), expected);
+}
+
+// "%0<digits>X": the digits asked for at least, every digit of the value.
+TEST(hex_text, at_least_the_digits_asked_for) {
+    struct row {
+        std::uint32_t value;
+        int digits;
+        std::string text;
+    };
+    const row rows[] = {
+        {0, 0, "0"},          {0, 4, "0000"},         {0xA, 1, "A"},           {0xABC, 2, "ABC"},
+        {0x12345, 4, "12345"}, {0x1F, 6, "00001F"},     {0xFFFFFFFF, 4, "FFFFFFFF"}, {0x80000000, 8, "80000000"},
+        {0x1234567, 7, "1234567"}, {0xBEEF, 10, "000000BEEF"}, {0xDEADBEEF, 12, "0000DEADBEEF"},
+    };
+    for (const row& r : rows) {
+        std::string out = "x";
+        klink::append_hex(out, r.value, r.digits);
+        EXPECT_EQ(out, "x" + r.text) << r.text;
+    }
+}
+
+// A word line has the digits asked for: the word kept to them, or led by
+// zeros past eight.
+TEST(image_stream, words_of_every_width) {
+    struct row {
+        std::uint32_t word;
+        int digits;
+        std::string annotation;
+        std::string line;
+    };
+    const row rows[] = {
+        {0x7, 0, "", "0"},          {0xFF, 1, "", "F"},          {0x5, 1, "", "5"},
+        {0x1234, 3, "", "234"},     {0xABCDEF, 6, "", "ABCDEF"}, {0x12345, 5, "", "12345"},
+        {0xA, 7, "X 1 ", "000000A X 1 "},                        {0x89ABCDEF, 8, "", "89ABCDEF"},
+        {0x89ABCDEF, 9, "", "089ABCDEF"}, {0x89ABCDEF, 10, "N", "0089ABCDEF N"},
+    };
+    for (const row& r : rows) {
+        klink::image_stream image;
+        vsx::file_handle file(std::tmpfile());
+        ASSERT_TRUE(file);
+        image.file = file.get();
+        klink::open_block(image, 'P', 'A', 0, 4);
+        klink::write_word(image, r.word, r.digits, r.annotation);
+        const std::uint32_t sum = image.block_sum;
+        klink::flush_image(image);
+        EXPECT_EQ(file_text(image.file), "@PA\n0000\n" + r.line + "\n") << r.line;
+        EXPECT_EQ(sum, std::stoul(r.line.substr(0, r.line.find(' ')), nullptr, 16)) << r.line;
+    }
 }
 
 // The lines reach the file in pieces; many pieces' worth arrive whole and in

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "klink/link_context.hpp"
+#include "klink/reference_lookup.hpp"
 #include "klink/report.hpp"
 #include "klink/resolution.hpp"
 #include "klink/symbol_table.hpp"
@@ -47,6 +50,25 @@ TEST_F(tables, names_are_cut_and_hashed) {
     ASSERT_EQ(bucket.size(), 2u);
     EXPECT_EQ(bucket[0], x);
     EXPECT_EQ(bucket[1], y);
+}
+
+// Past a few dozen names a module's indexes become hash tables: every name
+// is still found, and the first record entered under a name stays its own.
+TEST_F(tables, many_names_of_a_module_are_all_found) {
+    const klink::index m = module("M");
+    auto name = [](int i) { return "L" + std::to_string(i); };
+    std::vector<klink::index> labels;
+    for (int i = 0; i < 40; ++i) labels.push_back(add(name(i).c_str(), symbol_kind::label));
+    const klink::index again = add("L3", symbol_kind::label);
+    EXPECT_NE(again, labels[3]);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(add(name(i).c_str(), symbol_kind::global_declaration), labels[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(current().globals.size(), 40u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(klink::find_module_symbol(ctx, m, name(i)), labels[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(klink::find_module_symbol(ctx, m, "L40"), klink::none);
+    EXPECT_EQ(klink::find_module_symbol(ctx, m, "M"), m);
+    // A global's record takes a later definition in its module.
+    EXPECT_EQ(add("L39", symbol_kind::variable), labels[39]);
+    EXPECT_EQ(ctx.tables.symbols[labels[39]].kind, symbol_kind::variable);
 }
 
 TEST_F(tables, externals_resolve_to_the_last_definition_and_stay_listed_once) {

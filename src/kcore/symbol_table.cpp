@@ -74,7 +74,7 @@ std::uint32_t symbol_table::add(std::size_t size, std::uint32_t hash, std::size_
         chunks_.back().reserve(chunk_size);
     }
     symbol& s = chunks_.back().emplace_back();
-    s.name = symbol_name(characters, size);
+    s.name = symbol_name(characters);
     ++count_;
     const auto bucket = static_cast<std::size_t>(bucket_of(s.name));
     next_in_bucket_.push_back(heads_[bucket]);
@@ -129,8 +129,35 @@ symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_
     return {s.id, s.name};
 }
 
+// An address as a slot holds it: its 32 bits plus one, never 0.
+static std::uint64_t stored_address(std::int32_t address) {
+    return std::uint64_t{static_cast<std::uint32_t>(address)} + 1;
+}
+
+// The slot that holds address, or the empty one where it would go.
+std::size_t do_address_table::slot_of(std::int32_t address) const {
+    const std::uint64_t stored = stored_address(address);
+    const std::size_t mask = known_.size() - 1;
+    std::size_t at = static_cast<std::size_t>((stored * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    while (known_[at] != 0 && known_[at] != stored) at = (at + 1) & mask;
+    return at;
+}
+
+bool do_address_table::contains(std::int32_t address) const {
+    return !known_.empty() && known_[slot_of(address)] != 0;
+}
+
 bool do_address_table::insert(std::int32_t address) {
-    if (!known_.insert(address).second) return false;
+    if ((count_ + 1) * 2 > known_.size()) {
+        std::vector<std::uint64_t> old = std::move(known_);
+        known_.assign(old.empty() ? 256 : old.size() * 2, 0);
+        for (std::uint64_t stored : old)
+            if (stored != 0) known_[slot_of(static_cast<std::int32_t>(static_cast<std::uint32_t>(stored - 1)))] = stored;
+    }
+    const std::size_t at = slot_of(address);
+    if (known_[at] != 0) return false;
+    known_[at] = stored_address(address);
+    ++count_;
     auto bucket = static_cast<std::size_t>(((address % 128) + 128) % 128);
     buckets_[bucket].push_back(address);
     return true;

@@ -29,7 +29,6 @@ void symbol_table::rehash(std::size_t slots) {
 void symbol_table::expect_names(std::size_t count) {
     // No more than a few million names for a guess.
     if (count > (std::size_t{1} << 21)) count = std::size_t{1} << 21;
-    next_in_bucket_.reserve(count);
     std::size_t slots = index_.empty() ? 1024 : index_.size();
     while (slots < count * 2) slots *= 2;  // at most half full
     if (slots > index_.size()) rehash(slots);
@@ -77,7 +76,7 @@ std::uint32_t symbol_table::add(std::size_t size, std::uint32_t hash, std::size_
     s.name = symbol_name(characters);
     ++count_;
     const auto bucket = static_cast<std::size_t>(bucket_of(s.name));
-    next_in_bucket_.push_back(heads_[bucket]);
+    s.next_in_bucket = heads_[bucket];
     heads_[bucket] = id;
     index_[slot] = index_slot{hash, place};
     return place;

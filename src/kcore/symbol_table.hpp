@@ -53,6 +53,9 @@ struct symbol {
     // its number in the symbol table's file names, 0 for none).
     std::int32_t first_line = 0;
     std::uint32_t first_file = 0;
+    // The symbol table's: the next older entry of the name's bucket, -1 for
+    // none (in the four bytes the entry would pad with anyway).
+    std::int32_t next_in_bucket = -1;
 };
 
 using symbol_id = std::int32_t;
@@ -108,7 +111,7 @@ public:
     template <typename visitor>
     void walk(visitor&& visit) const {
         for (symbol_id head : heads_)
-            for (symbol_id id = head; id >= 0; id = next_in_bucket_[static_cast<std::size_t>(id)]) visit(entry(id));
+            for (symbol_id id = head; id >= 0; id = entry(id).next_in_bucket) visit(entry(id));
     }
 
     // The bucket of a name: the 16-bit signed sum of its character codes modulo 128.
@@ -128,7 +131,6 @@ private:
     static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;
     std::vector<std::vector<symbol>> chunks_;
     std::size_t count_ = 0;
-    std::vector<symbol_id> next_in_bucket_;
     std::array<symbol_id, bucket_count> heads_ = make_empty_heads();
     std::vector<index_slot> index_;
     std::vector<std::string> file_names_{std::string()};

@@ -1,5 +1,6 @@
 #include "kcore/symbol_table.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -128,35 +129,26 @@ symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_
     return {s.id, s.name};
 }
 
-// An address as a slot holds it: its 32 bits plus one, never 0.
-static std::uint64_t stored_address(std::int32_t address) {
-    return std::uint64_t{static_cast<std::uint32_t>(address)} + 1;
-}
-
-// The slot that holds address, or the empty one where it would go.
-std::size_t do_address_table::slot_of(std::int32_t address) const {
-    const std::uint64_t stored = stored_address(address);
-    const std::size_t mask = known_.size() - 1;
-    std::size_t at = static_cast<std::size_t>((stored * 0x9E3779B97F4A7C15u) >> 32) & mask;
-    while (known_[at] != 0 && known_[at] != stored) at = (at + 1) & mask;
-    return at;
-}
-
 bool do_address_table::contains(std::int32_t address) const {
-    return !known_.empty() && known_[slot_of(address)] != 0;
+    if (address >= 0 && address < bit_limit) {
+        const auto at = static_cast<std::size_t>(address);
+        return at / 64 < bits_.size() && (bits_[at / 64] >> (at % 64) & 1) != 0;
+    }
+    return std::binary_search(others_.begin(), others_.end(), address);
 }
 
 bool do_address_table::insert(std::int32_t address) {
-    if ((count_ + 1) * 2 > known_.size()) {
-        std::vector<std::uint64_t> old = std::move(known_);
-        known_.assign(old.empty() ? 256 : old.size() * 2, 0);
-        for (std::uint64_t stored : old)
-            if (stored != 0) known_[slot_of(static_cast<std::int32_t>(static_cast<std::uint32_t>(stored - 1)))] = stored;
+    if (address >= 0 && address < bit_limit) {
+        const auto at = static_cast<std::size_t>(address);
+        if (at / 64 >= bits_.size()) bits_.resize(std::max(at / 64 + 1, bits_.size() * 2));
+        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+        if (bits_[at / 64] & bit) return false;
+        bits_[at / 64] |= bit;
+    } else {
+        const auto place = std::lower_bound(others_.begin(), others_.end(), address);
+        if (place != others_.end() && *place == address) return false;
+        others_.insert(place, address);
     }
-    const std::size_t at = slot_of(address);
-    if (known_[at] != 0) return false;
-    known_[at] = stored_address(address);
-    ++count_;
     auto bucket = static_cast<std::size_t>(((address % 128) + 128) % 128);
     buckets_[bucket].push_back(address);
     return true;

@@ -184,14 +184,13 @@ public:
     }
 
 private:
-    // The addresses for look-ups: open addressing over a power of two of
-    // slots, at most half full, each slot an address's 32 bits plus one in
-    // 64 (0 is an empty slot).
-    std::vector<std::uint64_t> known_;
-    std::size_t count_ = 0;
+    // The addresses for look-ups: one bit each from 0 up, as far as the
+    // module's addresses reach (the words it has emitted, or a constant end
+    // below 16384), grown as needed; any other address in a sorted list.
+    static constexpr std::int32_t bit_limit = std::int32_t{1} << 24;
+    std::vector<std::uint64_t> bits_;
+    std::vector<std::int32_t> others_;
     std::array<std::vector<std::int32_t>, 128> buckets_;
-
-    std::size_t slot_of(std::int32_t address) const;
 };
 
 }  // namespace kcore

@@ -78,7 +78,7 @@ TEST(symbol_table, do_addresses_walk_by_bucket_newest_first) {
 TEST(symbol_table, do_addresses_known_through_growth) {
     kcore::do_address_table table;
     EXPECT_FALSE(table.contains(0));
-    const std::int32_t edges[] = {0, -1, 1, INT32_MIN, INT32_MAX, -128, 128};
+    const std::int32_t edges[] = {0, -1, 1, INT32_MIN, INT32_MAX, -128, 128, 63, 64, 150000, (1 << 24) - 1, 1 << 24};
     for (std::int32_t a : edges) EXPECT_TRUE(table.insert(a)) << a;
     for (std::int32_t a = 1000; a < 3000; a += 3) EXPECT_TRUE(table.insert(a)) << a;
     for (std::int32_t a : edges) {

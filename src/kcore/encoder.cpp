@@ -42,17 +42,24 @@ bool take_address(const value_operand& operand, encoded_instruction& out, statem
 
 }  // namespace encoder_parts
 
+encode_messages encode_into(const decoded_instruction& instruction, const processor_class& processor,
+                            encoded_instruction& out) {
+    out = encoded_instruction{};
+    encoder_parts::statement_report report(processor);
+    const bool encoded = std::visit(
+        [&](const auto& statement) { return encoder_parts::encode_statement(statement, out, report); }, instruction);
+    encode_messages messages{report.take_warnings(), report.error()};
+    // A refused statement emits nothing; its word is left empty.
+    if (!encoded || messages.error) out = encoded_instruction{};
+    return messages;
+}
+
 encode_result encode(const decoded_instruction& instruction, const processor_class& processor) {
     // The word is built in the result itself, not copied there.
     encode_result result;
-    encoder_parts::statement_report report(processor);
-    const bool encoded = std::visit(
-        [&](const auto& statement) { return encoder_parts::encode_statement(statement, result.instruction, report); },
-        instruction);
-    result.warnings = report.take_warnings();
-    result.error = report.error();
-    // A refused statement emits nothing; its word is left empty.
-    if (!encoded || result.error) result.instruction = encoded_instruction{};
+    encode_messages messages = encode_into(instruction, processor, result.instruction);
+    result.warnings = std::move(messages.warnings);
+    result.error = messages.error;
     return result;
 }
 

@@ -55,6 +55,15 @@ struct encode_result {
 
 encode_result encode(const decoded_instruction& instruction, const processor_class& processor);
 
+// encode() with the word built in out, which the caller keeps: the statement's
+// own state, not a result it copies from. Gives the warnings and the refusal.
+struct encode_messages {
+    std::vector<msg> warnings;  // in the order given, all before the error
+    std::optional<rejection> error;  // set: nothing may be emitted, and out is empty
+};
+encode_messages encode_into(const decoded_instruction& instruction, const processor_class& processor,
+                            encoded_instruction& out);
+
 // The pure part of emission: the NONE bits, then the pending address field.
 constexpr std::uint32_t emitted_word(const encoded_instruction& instruction) {
     std::uint32_t word = instruction.word;

@@ -11,7 +11,7 @@ void finish_module(assembler_context& ctx) {
         case symbol_kind::fresh:
         case symbol_kind::code_reference:
         case symbol_kind::do_end:
-            report_at(ctx, s.first_file, s.first_line, true, vsx::format_text("undefined symbol: %s\n", s.name.c_str()));
+            report_at(ctx, ctx.symbols.file_name(s.first_file), s.first_line, true, vsx::format_text("undefined symbol: %s\n", s.name.c_str()));
             ctx.had_error = true;
             break;
         case symbol_kind::external:

@@ -116,10 +116,10 @@ std::string_view instruction_parser::text_of(const rejection& r) const {
 // its report and emits nothing.
 void instruction_parser::finish(const decoded_instruction& instruction, instruction_state& state) {
     const processor_class processor{ctx_.opts.class_5601, ctx_.opts.class_5611, ctx_.opts.warn_truncation};
-    const encode_result result = encode(instruction, processor);
+    // The word is built in the state itself.
+    const encode_messages result = encode_into(instruction, processor, state.encoded);
     for (msg warning : result.warnings) report(ctx_, warning);
     if (result.error) report(ctx_, result.error->message, text_of(*result.error));
-    state.encoded = result.instruction;
     state.is_do = std::holds_alternative<do_loop>(instruction);
 }
 

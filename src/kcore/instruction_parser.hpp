@@ -77,16 +77,18 @@ private:
     std::optional<piece> part(bool conditional);
     std::optional<piece> register_rhs(dsp_register destination);
     std::optional<piece> write_part();
-    std::optional<value_operand> data_operand(bool fourteen_bit);
-    std::optional<value_operand> direct_address();
+    // The operands fill out (a fresh one) in place; false after a grammar
+    // error.
+    bool data_operand(bool fourteen_bit, value_operand& out);
+    bool direct_address(value_operand& out);
     struct dm_operand {
         bool indexed = false;
         dsp_register index = dsp_register::i0;
         dsp_register modify = dsp_register::m0;
         value_operand address;
     };
-    std::optional<dm_operand> memory_operand(memory_space space);
-    std::optional<value_operand> io_address();
+    bool memory_operand(memory_space space, dm_operand& out);
+    bool io_address(value_operand& out);
 
     // Computations (parse_alu.cpp).
     std::optional<piece> alu_rhs(dsp_register destination, bool data_allowed);

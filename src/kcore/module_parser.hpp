@@ -30,9 +30,9 @@ public:
     // An operand that refers to a symbol: "^name", "%name", "~name" or
     // "PAGE name", each name with an optional offset, at the current token.
     // Gives the constant the operand stands for, or the reference to the
-    // symbol with its offset. fourteen_bit: a length must be below 16384.
-    // Nothing after a grammar error.
-    std::optional<value_operand> symbol_operand(bool fourteen_bit);
+    // symbol with its offset, in out (a fresh operand). fourteen_bit: a
+    // length must be below 16384. False after a grammar error.
+    bool symbol_operand(bool fourteen_bit, value_operand& out);
 
     // Moves to the next token (used to start the parser by hand in tests).
     // Every token passes here: inline, with the rare look-ahead out of line.
@@ -98,16 +98,17 @@ private:
     void circular_base_check(std::int32_t address, std::int32_t size);
 
     // Operands (parse_operands.cpp). Each gives what it read, or nothing
-    // after a grammar error.
+    // after a grammar error; those that take an out parameter fill it (a
+    // fresh one) in place and give false after a grammar error.
     struct target {
         std::optional<symbol_id> name;  // empty for a constant
         std::int32_t value = 0;         // the constant, or the name's offset
     };
     std::optional<std::int32_t> offset();
     std::optional<symbol_id> name_operand(msg id);
-    std::optional<target> target_operand();
-    std::optional<value_operand> code_target();
-    std::optional<value_operand> do_target();
+    bool target_operand(target& t);
+    bool code_target(value_operand& out);
+    bool do_target(value_operand& out);
     bool address_in_range(std::int32_t value);
 
     // Instruction statements (instruction_parser.cpp and the parse_*.cpp

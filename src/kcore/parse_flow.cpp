@@ -97,17 +97,16 @@ instruction_parser::parsed instruction_parser::jump_statement(std::optional<dsp_
         if (!expect(')', msg::expecting_paren)) return std::nullopt;
         return indirect_jump_or_call{when, call, *index};
     }
-    const std::optional<value_operand> target = p_.code_target();
-    if (!target) return std::nullopt;
-    return kcore::jump_or_call{when, call, *target};
+    kcore::jump_or_call jump{when, call, {}};
+    if (!p_.code_target(jump.target)) return std::nullopt;
+    return jump;
 }
 
 // DO t [UNTIL term].
 instruction_parser::parsed instruction_parser::do_loop_statement() {
     advance();
-    const std::optional<value_operand> end = p_.do_target();
-    if (!end) return std::nullopt;
-    do_loop loop{*end, std::nullopt};
+    do_loop loop{{}, std::nullopt};
+    if (!p_.do_target(loop.end)) return std::nullopt;
     if (!is(kw_until)) return loop;
     advance();
     note(operand_slot::term);
@@ -141,9 +140,9 @@ instruction_parser::parsed instruction_parser::flag_in_statement(bool flag_in) {
     if (!is(kw_jump) && !is(kw_call)) return fail(msg::illegal_lhs);
     const bool call = is(kw_call);
     advance();
-    const std::optional<value_operand> target = p_.code_target();
-    if (!target) return std::nullopt;
-    return flag_in_branch{flag_in, call, *target};
+    flag_in_branch branch{flag_in, call, {}};
+    if (!p_.code_target(branch.target)) return std::nullopt;
+    return branch;
 }
 
 // [IF cond] (SET | RESET | TOGGLE) flag ["," ...].

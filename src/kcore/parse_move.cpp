@@ -122,17 +122,17 @@ std::optional<instruction_parser::piece> instruction_parser::register_rhs(dsp_re
     case kw_dm:
     case kw_pm: {
         const memory_space space = is(kw_dm) ? memory_space::dm : memory_space::pm;
-        const std::optional<dm_operand> operand = memory_operand(space);
-        if (!operand) return std::nullopt;
-        if (operand->indexed)
-            return multifunction_part{memory_transfer{space, false, destination, operand->index, operand->modify}};
-        return decoded_instruction{direct_memory{false, destination, operand->address}};
+        dm_operand operand;
+        if (!memory_operand(space, operand)) return std::nullopt;
+        if (operand.indexed)
+            return multifunction_part{memory_transfer{space, false, destination, operand.index, operand.modify}};
+        return decoded_instruction{direct_memory{false, destination, operand.address}};
     }
     case kw_io: {
         advance();
-        const std::optional<value_operand> address = io_address();
-        if (!address) return std::nullopt;
-        return decoded_instruction{io_access{false, destination, *address}};
+        io_access read{false, destination, {}};
+        if (!io_address(read.address)) return std::nullopt;
+        return decoded_instruction{read};
     }
     case '~':
         if (!fourteen_bit) return fail(msg::illegal_rhs);
@@ -145,105 +145,100 @@ std::optional<instruction_parser::piece> instruction_parser::register_rhs(dsp_re
         return multifunction_part{register_move{destination, *source}};
     }
     note(operand_slot::value);
-    const std::optional<value_operand> data = data_operand(fourteen_bit);
-    if (!data) return std::nullopt;
-    return decoded_instruction{load_immediate{destination, *data}};
+    load_immediate load{destination, {}};
+    if (!data_operand(fourteen_bit, load.data)) return std::nullopt;
+    return decoded_instruction{load};
 }
 
 // Immediate data: an expression, or one of the symbol forms.
-std::optional<value_operand> instruction_parser::data_operand(bool fourteen_bit) {
-    if (is('^') || is('%') || is('~') || is(kw_page)) return p_.symbol_operand(fourteen_bit);
-    std::int32_t value = 0;
-    if (!p_.expression(value, msg::illegal_rhs)) return std::nullopt;
-    value_operand operand;
-    operand.value = value;
-    return operand;
+bool instruction_parser::data_operand(bool fourteen_bit, value_operand& out) {
+    if (is('^') || is('%') || is('~') || is(kw_page)) return p_.symbol_operand(fourteen_bit, out);
+    return p_.expression(out.value, msg::illegal_rhs);
 }
 
 // A direct data address: a constant expression, or a name with an offset
 // that the word refers to, whatever the name's kind.
-std::optional<value_operand> instruction_parser::direct_address() {
+bool instruction_parser::direct_address(value_operand& out) {
     note(operand_slot::value);
-    value_operand operand;
     if (is(tok_symbol)) {
         const symbol_id sym = cur().sym;
         advance();
         const std::optional<std::int32_t> off = p_.offset();
-        if (!off) return std::nullopt;
-        operand.reference = operand_reference{sym, *off, false, false, false};
-        return operand;
+        if (!off) return false;
+        out.reference = operand_reference{sym, *off, false, false, false};
+        return true;
     }
-    if (!p_.expression(operand.value, msg::illegal_address_operand)) return std::nullopt;
-    return operand;
+    return p_.expression(out.value, msg::illegal_address_operand);
 }
 
 // "(" I "," M ")" or, for DM, "(" address ")", after DM or PM.
-std::optional<instruction_parser::dm_operand> instruction_parser::memory_operand(memory_space space) {
+bool instruction_parser::memory_operand(memory_space space, dm_operand& out) {
     note(operand_slot::statement);
     advance();
-    if (!expect('(', msg::expecting_open_paren)) return std::nullopt;
-    dm_operand operand;
+    if (!expect('(', msg::expecting_open_paren)) return false;
     const std::optional<dsp_register> index = register_of(cur());
     if (space == memory_space::pm || is_index_token(cur())) {
-        if (!index) return fail(space == memory_space::pm ? msg::expecting_i4_i7 : msg::expecting_index_register);
-        operand.indexed = true;
-        operand.index = *index;
+        if (!index) {
+            fail(space == memory_space::pm ? msg::expecting_i4_i7 : msg::expecting_index_register);
+            return false;
+        }
+        out.indexed = true;
+        out.index = *index;
         note(operand_slot::index);
         advance();
-        if (!expect(',', msg::expecting_comma)) return std::nullopt;
+        if (!expect(',', msg::expecting_comma)) return false;
         const bool upper = space == memory_space::pm || cur().cls == kw_upper_index;
         const std::optional<dsp_register> modify = register_operand(
             operand_slot::modify, upper || register_group(*index) == 2 ? msg::expecting_m4_m7 : msg::expecting_m0_m3);
-        if (!modify) return std::nullopt;
-        operand.modify = *modify;
+        if (!modify) return false;
+        out.modify = *modify;
     } else {
-        if (index) return fail(msg::expecting_index_register);
-        std::optional<value_operand> address = direct_address();
-        if (!address) return std::nullopt;
-        operand.address = *address;
+        if (index) {
+            fail(msg::expecting_index_register);
+            return false;
+        }
+        if (!direct_address(out.address)) return false;
     }
-    if (!expect(')', msg::expecting_paren)) return std::nullopt;
-    return operand;
+    return expect(')', msg::expecting_paren);
 }
 
 // "(" address ")" after IO: a constant with an offset; a name is no port
 // address (the encoder says so).
-std::optional<value_operand> instruction_parser::io_address() {
-    if (!expect('(', msg::expecting_open_paren)) return std::nullopt;
-    std::optional<value_operand> address = direct_address();
-    if (!address) return std::nullopt;
-    if (!expect(')', msg::expecting_paren)) return std::nullopt;
-    return address;
+bool instruction_parser::io_address(value_operand& out) {
+    if (!expect('(', msg::expecting_open_paren)) return false;
+    if (!direct_address(out)) return false;
+    return expect(')', msg::expecting_paren);
 }
 
 // DM(I, M) = dreg or data, DM(address) = reg, PM(I, M) = dreg, IO(address) = dreg.
 std::optional<instruction_parser::piece> instruction_parser::write_part() {
     if (is(kw_io)) {
         advance();
-        const std::optional<value_operand> address = io_address();
-        if (!address) return std::nullopt;
+        io_access write{true, dsp_register::ax0, {}};
+        if (!io_address(write.address)) return std::nullopt;
         if (!expect('=', msg::expecting_equals)) return std::nullopt;
         const std::optional<dsp_register> data = register_operand(operand_slot::data_register, msg::expecting_dreg);
         if (!data) return std::nullopt;
-        return decoded_instruction{io_access{true, *data, *address}};
+        write.data = *data;
+        return decoded_instruction{write};
     }
     const memory_space space = is(kw_dm) ? memory_space::dm : memory_space::pm;
-    const std::optional<dm_operand> operand = memory_operand(space);
-    if (!operand) return std::nullopt;
+    dm_operand operand;
+    if (!memory_operand(space, operand)) return std::nullopt;
     if (!expect('=', msg::expecting_equals)) return std::nullopt;
     const std::optional<dsp_register> data = register_of(cur());
     if (data) {
         note(operand_slot::data_register);
         advance();
-        if (operand->indexed)
-            return multifunction_part{memory_transfer{space, true, *data, operand->index, operand->modify}};
-        return decoded_instruction{direct_memory{true, *data, operand->address}};
+        if (operand.indexed)
+            return multifunction_part{memory_transfer{space, true, *data, operand.index, operand.modify}};
+        return decoded_instruction{direct_memory{true, *data, operand.address}};
     }
-    if (!operand->indexed || space == memory_space::pm) return fail(msg::illegal_rhs);
+    if (!operand.indexed || space == memory_space::pm) return fail(msg::illegal_rhs);
     note(operand_slot::value);
-    const std::optional<value_operand> value = data_operand(false);
-    if (!value) return std::nullopt;
-    return decoded_instruction{store_immediate{operand->index, operand->modify, *value}};
+    store_immediate store{operand.index, operand.modify, {}};
+    if (!data_operand(false, store.data)) return std::nullopt;
+    return decoded_instruction{store};
 }
 
 }  // namespace kcore

@@ -34,18 +34,14 @@ std::optional<symbol_id> module_parser::name_operand(msg id) {
 
 // The operand of a JUMP, CALL or DO: a constant expression (name left
 // empty), or a name and the value of its optional offset.
-std::optional<module_parser::target> module_parser::target_operand() {
-    target t;
-    if (is(tok_constant)) {
-        if (!expression(t.value, msg::illegal_address_operand)) return std::nullopt;
-        return t;
-    }
+bool module_parser::target_operand(target& t) {
+    if (is(tok_constant)) return expression(t.value, msg::illegal_address_operand);
     t.name = name_operand(msg::illegal_address_operand);
-    if (!t.name) return std::nullopt;
+    if (!t.name) return false;
     const std::optional<std::int32_t> off = offset();
-    if (!off) return std::nullopt;
+    if (!off) return false;
     t.value = *off;
-    return t;
+    return true;
 }
 
 namespace {
@@ -69,11 +65,14 @@ value_operand constant_operand(std::int32_t value) {
 // A JUMP or CALL target: a constant address, or a name with an optional
 // offset that the word refers to. After a report of the name's kind the
 // operand is left empty.
-std::optional<value_operand> module_parser::code_target() {
-    const std::optional<target> t = target_operand();
-    if (!t) return std::nullopt;
-    if (!t->name) return constant_operand(address_in_range(t->value) ? t->value : 0);
-    const symbol_id sym = *t->name;
+bool module_parser::code_target(value_operand& out) {
+    target t;
+    if (!target_operand(t)) return false;
+    if (!t.name) {
+        out = constant_operand(address_in_range(t.value) ? t.value : 0);
+        return true;
+    }
+    const symbol_id sym = *t.name;
     symbol& s = ctx_.symbols[sym];
     switch (s.kind) {
     case symbol_kind::fresh:
@@ -86,14 +85,15 @@ std::optional<value_operand> module_parser::code_target() {
         break;
     default:
         report_name(msg::redeclare_label, sym);
-        return value_operand{};
+        return true;
     }
-    return reference_to(sym, t->value);
+    out = reference_to(sym, t.value);
+    return true;
 }
 
 // The end of a DO loop. A known address is checked against the other
 // loops' ends at once; a name not yet defined is checked when it is.
-std::optional<value_operand> module_parser::do_target() {
+bool module_parser::do_target(value_operand& out) {
     auto constant_end = [&](std::int32_t value) {
         if (!address_in_range(value)) return value_operand{};
         if (!ctx_.do_addresses.insert(value)) report(ctx_, msg::multiple_dos, std::to_string(value));
@@ -101,63 +101,71 @@ std::optional<value_operand> module_parser::do_target() {
             ctx_.do_sites.try_emplace(value, assembler_context::site{ctx_.position.file_name, ctx_.position.reported_line()});
         return constant_operand(value);
     };
-    const std::optional<target> t = target_operand();
-    if (!t) return std::nullopt;
-    if (!t->name) return constant_end(t->value);
-    const symbol_id sym = *t->name;
+    target t;
+    if (!target_operand(t)) return false;
+    if (!t.name) {
+        out = constant_end(t.value);
+        return true;
+    }
+    const symbol_id sym = *t.name;
     symbol& s = ctx_.symbols[sym];
     switch (s.kind) {
     case symbol_kind::label:
-        return constant_end(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(s.value) + static_cast<std::uint32_t>(t->value)));
+        out = constant_end(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(s.value) + static_cast<std::uint32_t>(t.value)));
+        return true;
     case symbol_kind::fresh:
     case symbol_kind::code_reference:
         s.kind = symbol_kind::do_end;
         break;
     case symbol_kind::do_end:
         report_name(msg::multiple_dos, sym);
-        return value_operand{};
+        return true;
     case symbol_kind::external:
         report(ctx_, msg::external_do_label);
-        return value_operand{};
+        return true;
     default:
         report_name(msg::redeclare_label, sym);
-        return value_operand{};
+        return true;
     }
-    return reference_to(sym, t->value);
+    out = reference_to(sym, t.value);
+    return true;
 }
 
-std::optional<value_operand> module_parser::symbol_operand(bool fourteen_bit) {
+bool module_parser::symbol_operand(bool fourteen_bit, value_operand& out) {
     const int form = cur_.cls;
     advance();
     const std::optional<symbol_id> name = name_operand(msg::illegal_operand);
-    if (!name) return std::nullopt;
+    if (!name) return false;
     const symbol_id sym = *name;
     std::int32_t off = 0;
     if (form != kw_page) {
         const std::optional<std::int32_t> written = offset();
-        if (!written) return std::nullopt;
+        if (!written) return false;
         off = *written;
     }
     const symbol& s = ctx_.symbols[sym];
-    value_operand operand = reference_to(sym, off);
-    operand_reference& reference = *operand.reference;
+    out = reference_to(sym, off);
+    operand_reference& reference = *out.reference;
     switch (form) {
     case '%':
         switch (s.kind) {
         case symbol_kind::variable: {
             std::int64_t length = static_cast<std::int64_t>(s.size) + off;
             if (length < 0 || (fourteen_bit && length >= 16384)) report(ctx_, msg::illegal_length);
-            return constant_operand(static_cast<std::int32_t>(length));
+            out = constant_operand(static_cast<std::int32_t>(length));
+            return true;
         }
         case symbol_kind::port:
-            return constant_operand(0);
+            out = constant_operand(0);
+            return true;
         case symbol_kind::external:
             reference.length = true;
             break;
         default:
             report(ctx_, msg::illegal_length_usage);
-            return value_operand{};
+            out = value_operand{};
+            return true;
         }
         break;
     case '~':
@@ -166,14 +174,15 @@ std::optional<value_operand> module_parser::symbol_operand(bool fourteen_bit) {
     case kw_page:
         if (!ctx_.segmented) {
             report(ctx_, msg::segment_not_segmented);
-            return value_operand{};
+            out = value_operand{};
+            return true;
         }
         reference.page = true;
         break;
     default:
         break;
     }
-    return operand;
+    return true;
 }
 
 }  // namespace kcore

@@ -350,7 +350,7 @@ void scanner::symbol_token(token& t, const name_words& words, std::uint32_t hash
     if (ctx_.opts.style == vsx::diagnostics_style::gnu) {
         symbol& s = ctx_.symbols[t.sym];
         if (s.first_line == 0) {
-            s.first_file = ctx_.position.file_name;
+            s.first_file = ctx_.symbols.file_number(ctx_.position.file_name);
             s.first_line = ctx_.position.reported_line();
         }
     }

@@ -1,5 +1,6 @@
 #include "kcore/symbol_table.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -29,7 +30,6 @@ void symbol_table::rehash(std::size_t slots) {
 void symbol_table::expect_names(std::size_t count) {
     // No more than a few million names for a guess.
     if (count > (std::size_t{1} << 21)) count = std::size_t{1} << 21;
-    next_in_bucket_.reserve(count);
     std::size_t slots = index_.empty() ? 1024 : index_.size();
     while (slots < count * 2) slots *= 2;  // at most half full
     if (slots > index_.size()) rehash(slots);
@@ -74,10 +74,10 @@ std::uint32_t symbol_table::add(std::size_t size, std::uint32_t hash, std::size_
         chunks_.back().reserve(chunk_size);
     }
     symbol& s = chunks_.back().emplace_back();
-    s.name = symbol_name(characters, size);
+    s.name = symbol_name(characters);
     ++count_;
     const auto bucket = static_cast<std::size_t>(bucket_of(s.name));
-    next_in_bucket_.push_back(heads_[bucket]);
+    s.next_in_bucket = heads_[bucket];
     heads_[bucket] = id;
     index_[slot] = index_slot{hash, place};
     return place;
@@ -129,8 +129,26 @@ symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_
     return {s.id, s.name};
 }
 
+bool do_address_table::contains(std::int32_t address) const {
+    if (address >= 0 && address < bit_limit) {
+        const auto at = static_cast<std::size_t>(address);
+        return at / 64 < bits_.size() && (bits_[at / 64] >> (at % 64) & 1) != 0;
+    }
+    return std::binary_search(others_.begin(), others_.end(), address);
+}
+
 bool do_address_table::insert(std::int32_t address) {
-    if (!known_.insert(address).second) return false;
+    if (address >= 0 && address < bit_limit) {
+        const auto at = static_cast<std::size_t>(address);
+        if (at / 64 >= bits_.size()) bits_.resize(std::max(at / 64 + 1, bits_.size() * 2));
+        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+        if (bits_[at / 64] & bit) return false;
+        bits_[at / 64] |= bit;
+    } else {
+        const auto place = std::lower_bound(others_.begin(), others_.end(), address);
+        if (place != others_.end() && *place == address) return false;
+        others_.insert(place, address);
+    }
     auto bucket = static_cast<std::size_t>(((address % 128) + 128) % 128);
     buckets_[bucket].push_back(address);
     return true;

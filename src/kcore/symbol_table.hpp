@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "kcore/name_hash.hpp"
@@ -13,23 +13,35 @@ namespace kcore {
 
 enum class symbol_kind { fresh, code_reference, variable, port, external, label, module, do_end, segment };
 
+class symbol_table;
+
 // A symbol's name: its characters in the symbol table's name arena, which
-// never move, with a NUL after them.
+// never move, with a NUL after them. The arena keeps the name's length in
+// the four bytes before its characters, so the name is one pointer and an
+// entry stays small.
 class symbol_name {
 public:
     symbol_name() = default;
-    symbol_name(const char* characters, std::size_t size) : characters_(characters), size_(size) {}
 
-    operator std::string_view() const { return {characters_, size_}; }
+    operator std::string_view() const { return {characters_, size()}; }
     const char* c_str() const { return characters_; }
     const char* data() const { return characters_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    std::size_t size() const {
+        std::uint32_t length;
+        std::memcpy(&length, characters_ - sizeof length, sizeof length);
+        return length;
+    }
+    bool empty() const { return size() == 0; }
     friend bool operator==(const symbol_name& name, std::string_view text) { return std::string_view(name) == text; }
 
 private:
-    const char* characters_ = "";
-    std::size_t size_ = 0;
+    friend class symbol_table;
+    // The characters of a name the arena holds, its length before them.
+    explicit symbol_name(const char* characters) : characters_(characters) {}
+
+    // The empty name: a length of 0 and a NUL.
+    static constexpr char empty_record[sizeof(std::uint32_t) + 1] = {};
+    const char* characters_ = empty_record + sizeof(std::uint32_t);
 };
 
 struct symbol {
@@ -37,9 +49,13 @@ struct symbol {
     symbol_kind kind = symbol_kind::fresh;
     std::int32_t value = 0;  // label address, module ABS address
     std::int32_t size = 0;   // variable length
-    // GNU-style messages only: where the name was first read.
+    // GNU-style messages only: where the name was first read (the file by
+    // its number in the symbol table's file names, 0 for none).
     std::int32_t first_line = 0;
-    std::string first_file;
+    std::uint32_t first_file = 0;
+    // The symbol table's: the next older entry of the name's bucket, -1 for
+    // none (in the four bytes the entry would pad with anyway).
+    std::int32_t next_in_bucket = -1;
 };
 
 using symbol_id = std::int32_t;
@@ -80,6 +96,14 @@ public:
 #endif
     }
 
+    // The number of a file name for symbol::first_file. Symbols first read
+    // in the same file in a row share one copy of its name.
+    std::uint32_t file_number(const std::string& name) {
+        if (file_names_.back() != name) file_names_.push_back(name);
+        return static_cast<std::uint32_t>(file_names_.size() - 1);
+    }
+    const std::string& file_name(std::uint32_t number) const { return file_names_[number]; }
+
     symbol& operator[](symbol_id id) { return entry(id); }
     const symbol& operator[](symbol_id id) const { return entry(id); }
 
@@ -87,7 +111,7 @@ public:
     template <typename visitor>
     void walk(visitor&& visit) const {
         for (symbol_id head : heads_)
-            for (symbol_id id = head; id >= 0; id = next_in_bucket_[static_cast<std::size_t>(id)]) visit(entry(id));
+            for (symbol_id id = head; id >= 0; id = entry(id).next_in_bucket) visit(entry(id));
     }
 
     // The bucket of a name: the 16-bit signed sum of its character codes modulo 128.
@@ -107,9 +131,9 @@ private:
     static constexpr std::size_t chunk_size = std::size_t{1} << chunk_bits;
     std::vector<std::vector<symbol>> chunks_;
     std::size_t count_ = 0;
-    std::vector<symbol_id> next_in_bucket_;
     std::array<symbol_id, bucket_count> heads_ = make_empty_heads();
     std::vector<index_slot> index_;
+    std::vector<std::string> file_names_{std::string()};
     // The names read last, by the top bits of their hash: a program names
     // the same few symbols in a row of statements, and this small table
     // stays in the cache where the index does not.
@@ -152,7 +176,7 @@ class do_address_table {
 public:
     // True when the address was not recorded yet (and records it).
     bool insert(std::int32_t address);
-    bool contains(std::int32_t address) const { return known_.contains(address); }
+    bool contains(std::int32_t address) const;
     template <typename visitor>
     void walk(visitor&& visit) const {
         for (const auto& bucket : buckets_)
@@ -160,7 +184,12 @@ public:
     }
 
 private:
-    std::unordered_set<std::int32_t> known_;
+    // The addresses for look-ups: one bit each from 0 up, as far as the
+    // module's addresses reach (the words it has emitted, or a constant end
+    // below 16384), grown as needed; any other address in a sorted list.
+    static constexpr std::int32_t bit_limit = std::int32_t{1} << 24;
+    std::vector<std::uint64_t> bits_;
+    std::vector<std::int32_t> others_;
     std::array<std::vector<std::int32_t>, 128> buckets_;
 };
 

@@ -39,12 +39,13 @@ operand_result read_operand(const std::string& text, bool fourteen_bit = true, b
     module_parser parser(ctx, sc);
     parser.advance();
     operand_result r;
-    const std::optional<value_operand> operand = parser.symbol_operand(fourteen_bit);
-    EXPECT_TRUE(operand) << text;
-    if (operand) {
-        r.value = operand->value;
-        r.is_constant = !operand->reference;
-        if (const std::optional<operand_reference>& ref = operand->reference) {
+    value_operand operand;
+    const bool read = parser.symbol_operand(fourteen_bit, operand);
+    EXPECT_TRUE(read) << text;
+    if (read) {
+        r.value = operand.value;
+        r.is_constant = !operand.reference;
+        if (const std::optional<operand_reference>& ref = operand.reference) {
             r.reference = ctx.symbols[ref->symbol].name;
             r.offset = ref->offset;
             r.length = ref->length;

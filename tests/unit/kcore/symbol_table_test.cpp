@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +73,32 @@ TEST(symbol_table, do_addresses_walk_by_bucket_newest_first) {
     std::vector<int> order;
     table.walk([&](std::int32_t a) { order.push_back(a); });
     EXPECT_EQ(order, (std::vector<int>{1, 2, 130}));
+}
+
+TEST(symbol_table, do_addresses_known_through_growth) {
+    kcore::do_address_table table;
+    EXPECT_FALSE(table.contains(0));
+    const std::int32_t edges[] = {0, -1, 1, INT32_MIN, INT32_MAX, -128, 128, 63, 64, 150000, (1 << 24) - 1, 1 << 24};
+    for (std::int32_t a : edges) EXPECT_TRUE(table.insert(a)) << a;
+    for (std::int32_t a = 1000; a < 3000; a += 3) EXPECT_TRUE(table.insert(a)) << a;
+    for (std::int32_t a : edges) {
+        EXPECT_TRUE(table.contains(a)) << a;
+        EXPECT_FALSE(table.insert(a)) << a;
+    }
+    for (std::int32_t a = 1000; a < 3000; ++a) EXPECT_EQ(table.contains(a), (a - 1000) % 3 == 0) << a;
+    EXPECT_FALSE(table.contains(2));
+    EXPECT_FALSE(table.contains(INT32_MAX - 1));
+}
+
+TEST(symbol_table, default_and_empty_names) {
+    const kcore::symbol fresh;
+    EXPECT_TRUE(fresh.name.empty());
+    EXPECT_STREQ(fresh.name.c_str(), "");
+    symbol_table table;
+    const kcore::symbol_id empty = table.intern("");
+    EXPECT_EQ(table.intern(""), empty);
+    EXPECT_EQ(std::string_view(table[empty].name), "");
+    EXPECT_STREQ(table[empty].name.c_str(), "");
 }
 
 }  // namespace

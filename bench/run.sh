@@ -40,6 +40,9 @@ measure() {
     local case=$1 size=$2 half=$3 tool=$4 ours=$5 dir=$6
     shift 6
     local result
+    # What the generators and the earlier rows wrote goes to the disk first,
+    # so that no row pays for another's write-back.
+    sync
     result=$(cd "$dir" && python3 "$here/measure.py" "$runs" "$dir/run.out" "$@")
     echo "$case|$size|$half|$tool|$ours|$result" >> "$rows"
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,15 @@ std::vector<std::string> scratch::files() const {
     return names;
 }
 
+bool is_temporary_name(std::string_view file_name) {
+    const std::size_t slash = file_name.rfind('/');
+    if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
+    if (file_name.size() != 10 || file_name.substr(0, 4) != "tmpx") return false;
+    for (char c : file_name.substr(4))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 void scratch::check_temporaries(const char* program) const {
     std::error_code ignored;
     for (const fs::directory_entry& entry : fs::directory_iterator(temporary_, ignored))
@@ -96,7 +106,7 @@ void scratch::check_temporaries(const char* program) const {
     // An output is written to a "tmpx" file beside its final name and renamed
     // into place; one left in the working tree is an output cut off.
     for (const std::string& name : files())
-        if (fs::path(name).filename().string().rfind("tmpx", 0) == 0)
+        if (is_temporary_name(name))
             finding("unfinished output", std::string(program) + " left " + name);
 }
 

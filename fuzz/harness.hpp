@@ -25,6 +25,11 @@ void silence_console();
 // How often word stands in text (overlapping matches count).
 std::size_t count_of(std::string_view text, std::string_view word);
 
+// Whether a file name is one the programs give an output while they write
+// it: "tmpx" and the six letters or digits that make it unique, nothing more
+// (a member or module may well be called "untmpx" or "tmpx1.cde").
+bool is_temporary_name(std::string_view file_name);
+
 // A private directory under the temporary directory, made once per process,
 // with a working directory and a temporary directory of its own (TMPDIR
 // points there for the runs). reset() empties both and makes the working

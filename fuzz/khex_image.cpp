@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::vector<std::string>& args : runs) {
         fuzz::run_program(dir, "khex", [&] { return khex::run(args, null, null); });
         for (const std::string& name : dir.files())
-            if (name.find("tmpx") != std::string::npos) fuzz::finding("khex left a temporary file", name);
+            if (fuzz::is_temporary_name(name)) fuzz::finding("khex left a temporary file", name);
     }
     std::fclose(null);
     return 0;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::vector<std::string>& args : runs) {
         fuzz::run_program(dir, "klib", [&] { return klib::run(args, null, null); });
         for (const std::string& name : dir.files())
-            if (name.find("tmpx") != std::string::npos) fuzz::finding("klib left a temporary file", name);
+            if (fuzz::is_temporary_name(name)) fuzz::finding("klib left a temporary file", name);
     }
     std::fclose(null);
     return 0;

@@ -93,38 +93,37 @@ symbol_id symbol_table::intern_capitalised(std::string_view name) {
     return find_or_add(capitals, name_hash(name));
 }
 
-symbol_id symbol_table::find_or_add(std::string_view name, std::uint32_t hash) {
+// The slot of the name with this hash that same() accepts, or the empty
+// slot where that name belongs; the index has room for one more name after.
+template <typename same_name>
+std::size_t symbol_table::slot_for(std::uint32_t hash, same_name&& same) {
     if ((count_ + 1) * 2 > index_.size()) grow_index();
     const std::size_t mask = index_.size() - 1;
     std::size_t at = hash & mask;
-    for (; index_[at].place; at = (at + 1) & mask) {
-        if (index_[at].hash != hash) continue;
-        const stored_name s = stored(index_[at].place);
-        if (s.name == name) return s.id;
-    }
-    return stored(add(name.size(), hash, at, [&](char* characters) {
-               if (!name.empty()) std::memcpy(characters, name.data(), name.size());
-           })).id;
+    for (; index_[at].place; at = (at + 1) & mask)
+        if (index_[at].hash == hash && same(stored(index_[at].place).name)) break;
+    return at;
+}
+
+symbol_id symbol_table::find_or_add(std::string_view name, std::uint32_t hash) {
+    const std::size_t at = slot_for(hash, [&](std::string_view text) { return text == name; });
+    if (!index_[at].place)
+        add(name.size(), hash, at, [&](char* characters) {
+            if (!name.empty()) std::memcpy(characters, name.data(), name.size());
+        });
+    return stored(index_[at].place).id;
 }
 
 symbol_table::interned symbol_table::intern(const name_words& name, std::uint32_t hash) {
+    auto same = [&](std::string_view text) {
+        return text.size() == name.size() && name.same_words(text.data());
+    };
     index_slot& recent = recent_[hash >> 24];
-    if (recent.place && recent.hash == hash) {
-        const stored_name s = stored(recent.place);
-        if (s.name.size() == name.size() && name.same_words(s.name.data())) return {s.id, s.name};
+    if (!(recent.place && recent.hash == hash && same(stored(recent.place).name))) {
+        const std::size_t at = slot_for(hash, same);
+        if (!index_[at].place) add(name.size(), hash, at, [&](char* characters) { name.store(characters); });
+        recent = index_[at];
     }
-    if ((count_ + 1) * 2 > index_.size()) grow_index();
-    const std::size_t mask = index_.size() - 1;
-    std::size_t at = hash & mask;
-    for (; index_[at].place; at = (at + 1) & mask) {
-        if (index_[at].hash != hash) continue;
-        const stored_name s = stored(index_[at].place);
-        if (s.name.size() == name.size() && name.same_words(s.name.data())) {
-            recent = index_[at];
-            return {s.id, s.name};
-        }
-    }
-    recent = index_slot{hash, add(name.size(), hash, at, [&](char* characters) { name.store(characters); })};
     const stored_name s = stored(recent.place);
     return {s.id, s.name};
 }

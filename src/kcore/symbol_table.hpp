@@ -158,6 +158,8 @@ private:
         return chunks_[at >> chunk_bits][at & (chunk_size - 1)];
     }
     symbol_id find_or_add(std::string_view name, std::uint32_t hash);
+    template <typename same_name>
+    std::size_t slot_for(std::uint32_t hash, same_name&& same);
     template <typename writer>
     std::uint32_t add(std::size_t size, std::uint32_t hash, std::size_t slot, writer&& write);
     void grow_index();

@@ -1,10 +1,8 @@
 #include "kcore/file_set.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
-
 
 #include "kcore/report.hpp"
 #include "kcore/messages.hpp"

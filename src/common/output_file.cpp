@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/replaced_file.hpp"
+
 namespace vsx {
 namespace {
 
@@ -96,7 +98,11 @@ void output_file::commit() {
         if (std::fclose(stream_) != 0 && error == 0) error = errno;
         stream_ = nullptr;
     }
-    if (error == 0 && !temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error == 0 && !temp_.empty()) {
+        replaced_file older(target_);
+        if (std::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+        else older.release();
+    }
     if (error != 0) {
         if (!temp_.empty()) unlink(temp_.c_str());
         registered_.release();

@@ -21,6 +21,7 @@
 #include "klink/library_search.hpp"
 #include "klink/link_files.hpp"
 #include "klink/link_context.hpp"
+#include "klink/map_file.hpp"
 #include "klink/memory_usage.hpp"
 #include "klink/object_reader.hpp"
 #include "klink/options.hpp"
@@ -45,6 +46,12 @@ bool with_edited_architecture(const link_context& ctx) { return ctx.settings.edi
 bool single_with_overlays(const link_context& ctx) { return !ctx.group_mode && overlays_in_use(ctx); }
 bool with_exe_inputs(const link_context& ctx) { return !ctx.exe_inputs.empty(); }
 bool with_memory_usage(const link_context& ctx) { return ctx.settings.memory_usage; }
+// The map's text is made beside the other outputs only where no later step
+// changes what it shows.
+bool with_plain_map(const link_context& ctx) {
+    return !ctx.group_mode && ctx.settings.map && ctx.map_file && !ctx.link_error && !overlays_in_use(ctx) &&
+           ctx.exe_inputs.empty() && !ctx.settings.edit_architecture;
+}
 
 constexpr link_phase phases[] = {
     // Reading the options of a single link; a group link has read its
@@ -71,6 +78,7 @@ constexpr link_phase phases[] = {
     {"allocate_overlays", with_overlays, allocate_overlays},
     {"assign_addresses", always, assign_addresses},
     {"add_group_globals", group_mode, add_group_globals},
+    {"start_map_text", with_plain_map, start_map_text},
     {"write_symbol_files", with_symbol_file, write_symbol_files},
     {"write_image", with_executable, write_image},
     {"write_edited_architecture", with_edited_architecture, write_edited_architecture},

@@ -74,6 +74,7 @@ int end_link(link_context& ctx) {
         }
         if (!ctx.exe_inputs.empty()) ending_step([&] { complete_imported_map(ctx); });
     }
+    ctx.map_text.reset();  // a map text not taken is done with before the tables go
     ctx.tables = symbol_tables{};
     for (memory_lists& m : ctx.memory) m = memory_lists{};
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -460,6 +461,22 @@ struct link_context {
     std::FILE* external_symbols = nullptr;
     // The globals of the groups linked so far.
     cross_group_table* group_globals = nullptr;
+
+    // ---- work beside the link ----
+    // Both threads read the tables the link is done changing, or touch
+    // nothing of the link at all; they stand last, so that they are joined
+    // before anything they may use goes away.
+    // Brings the memory the tables are about to take into the program
+    // ahead of them.
+    std::jthread heap_warming;
+    // The map's text after its banner, made while the other outputs are
+    // written; write_map takes it.
+    struct map_text_job {
+        std::string text;
+        bool made = false;  // false: write_map formats the map itself
+        std::jthread thread;
+    };
+    std::unique_ptr<map_text_job> map_text;
 
     architecture_settings& arch() { return carried.architecture; }
     const architecture_settings& arch() const { return carried.architecture; }

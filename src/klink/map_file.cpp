@@ -1,8 +1,12 @@
 #include "klink/map_file.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/banner.hpp"
@@ -23,10 +27,17 @@ constexpr std::int64_t boot_rom_page_bytes = 0x2000;
 // Addresses that may be -1 are written as the 32-bit numbers they are in the tables.
 unsigned hex32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
 
+void print_map_banner(vsx::output_file& map) {
+    vsx::print_banner(map.stream(), vsx::tool_version("VSX-5630 Family Linker", "3.2"));
+}
+
+// The map's text after its banner: into the map file (given) in pieces of
+// some kilobytes, so that the room of one piece serves the whole map, or
+// whole into text() (without a file).
 class map_writer {
 public:
-    explicit map_writer(link_context& ctx)
-        : ctx_(ctx), file_(ctx.map_file->stream()), paged_(ctx.arch().p_variant), with_exe_(!ctx.exe_inputs.empty()) {
+    map_writer(link_context& ctx, vsx::output_file* file, std::string room = {})
+        : ctx_(ctx), file_(file), out_(std::move(room)), paged_(ctx.arch().p_variant), with_exe_(!ctx.exe_inputs.empty()) {
         for (const module_lists& lists : ctx.tables.modules) link_pages_ |= ctx.tables.symbols[lists.symbol].boot_pages;
         // Modules and globals are chained in declaration order; all but the
         // last have another entry after them.
@@ -36,12 +47,8 @@ public:
             if (chain[i] < chained_on_.size()) chained_on_[chain[i]] = true;
     }
 
-    // The banner goes to the stream; everything after it is formatted into
-    // a text that goes to the file in pieces of some kilobytes, so that the
-    // room of one piece serves the whole map.
     void run() {
-        out_.reserve(piece_size + piece_size / 4);
-        vsx::print_banner(file_, vsx::tool_version("VSX-5630 Family Linker", "3.2"));
+        if (file_) out_.reserve(piece_size + piece_size / 4);
         const architecture_settings& a = ctx_.arch();
         out_ += vsx::format_text("\n%s (%s) mapped according to %s (%s)", ctx_.names.display.c_str(), ctx_.names.executable.c_str(),
             a.system_name.c_str(), ctx_.names.architecture.c_str());
@@ -61,8 +68,10 @@ public:
         fixed_program_memory();
         dynamic_data_memory();
         fixed_data_memory();
-        ctx_.map_file->write(out_);
+        if (file_) file_->write(out_);
     }
+
+    std::string& text() { return out_; }
 
 private:
     static constexpr std::size_t piece_size = 64 * 1024;
@@ -70,8 +79,8 @@ private:
     // Gives the text so far to the file once it makes a piece; called
     // between lines.
     void pass_on_piece() {
-        if (out_.size() < piece_size) return;
-        ctx_.map_file->write(out_);
+        if (!file_ || out_.size() < piece_size) return;
+        file_->write(out_);
         out_.clear();
     }
 
@@ -530,8 +539,8 @@ private:
     }
 
     link_context& ctx_;
-    std::FILE* file_;
-    std::string out_;  // everything after the banner
+    vsx::output_file* file_;
+    std::string out_;  // everything after the banner, or the piece in hand
     bool paged_;
     bool with_exe_;
     std::uint32_t link_pages_ = 0;
@@ -540,9 +549,36 @@ private:
 
 }  // namespace
 
+void start_map_text(link_context& ctx) {
+    auto job = std::make_unique<link_context::map_text_job>();
+    link_context::map_text_job& made = *job;
+    // The room comes from this thread's heap, whose pages the link has
+    // brought in already; a line of the map takes some ninety characters.
+    made.text.reserve(ctx.tables.symbols.size() * 100 + 64 * 1024);
+    try {
+        job->thread = std::jthread([&ctx, &made] {
+            try {
+                map_writer writer(ctx, nullptr, std::move(made.text));
+                writer.run();
+                made.text = std::move(writer.text());
+                made.made = true;
+            } catch (...) {
+                // Out of room: the map is formatted when it is written.
+            }
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread: the same
+    }
+    ctx.map_text = std::move(job);
+}
+
 void write_map(link_context& ctx) {
+    std::unique_ptr<link_context::map_text_job> job = std::move(ctx.map_text);
+    if (job) job->thread.join();
     if (!ctx.map_file) return;
-    map_writer(ctx).run();
+    print_map_banner(*ctx.map_file);
+    if (job && job->made) ctx.map_file->write(job->text);
+    else map_writer(ctx, ctx.map_file.get()).run();
 }
 
 }  // namespace klink

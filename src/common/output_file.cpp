@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -88,7 +89,7 @@ void output_file::write(std::string_view text) {
         write_error_ = errno ? errno : EIO;
 }
 
-void output_file::commit() {
+void output_file::commit(older_file older) {
     if (committed_) return;
     int error = write_error_;
     if (!stream_) error = error ? error : EBADF;
@@ -99,9 +100,10 @@ void output_file::commit() {
         stream_ = nullptr;
     }
     if (error == 0 && !temp_.empty()) {
-        replaced_file older(target_);
+        std::optional<replaced_file> held;
+        if (older == older_file::freed_beside) held.emplace(target_);
         if (std::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
-        else older.release();
+        else if (held) held->release();
     }
     if (error != 0) {
         if (!temp_.empty()) unlink(temp_.c_str());

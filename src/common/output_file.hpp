@@ -41,9 +41,15 @@ public:
     std::FILE* stream() { return stream_; }
     void write(std::string_view text);
 
+    // What commit() does with the older file the rename replaces: the
+    // system frees it inside the rename, which on some file systems takes a
+    // good part of a millisecond, or a thread of the program's own frees it
+    // while the program goes on (worth it to a program with more to do).
+    enum class older_file { freed_at_once, freed_beside };
+
     // Flushes, closes and renames into place; throws output_error on any
     // failure, after removing the temporary file.
-    void commit();
+    void commit(older_file older = older_file::freed_at_once);
     // Drops what was written; the final name is left as it was.
     void discard();
 

@@ -13,7 +13,9 @@ namespace klink {
 void commit_output(link_context& ctx, vsx::output_file& file) {
     try {
         vsx::signal_hold hold;  // in place and listed for a signal as one step
-        file.commit();
+        // A link has more to do after each output it puts in place: the
+        // older file it replaces is freed beside it.
+        file.commit(vsx::output_file::older_file::freed_beside);
         // What a failed link removes, a signal removes too; the map and
         // klinkext.sym stay, as after a failed link.
         std::vector<std::string> removable = failed_link_outputs(ctx);

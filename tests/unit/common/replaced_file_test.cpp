@@ -49,7 +49,11 @@ TEST_F(replaced_file_test, outputs_written_over_older_ones_leave_no_descriptor_b
     const fs::path out = dir / "a.exe";
     std::ofstream(out) << "first";
     const std::size_t before = open_descriptors();
-    for (int i = 0; i < 300; ++i) vsx::write_file_atomically(out.string(), "text " + std::to_string(i));
+    for (int i = 0; i < 300; ++i) {
+        vsx::output_file file(out.string());
+        file.write("text " + std::to_string(i));
+        file.commit(vsx::output_file::older_file::freed_beside);
+    }
     EXPECT_EQ(read(out), "text 299");
     EXPECT_TRUE(settles_at(before));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
@@ -62,7 +66,9 @@ TEST_F(replaced_file_test, another_name_of_the_older_file_keeps_its_text) {
     const fs::path other = dir / "kept.map";
     std::ofstream(out) << "older";
     fs::create_hard_link(out, other);
-    vsx::write_file_atomically(out.string(), "newer");
+    vsx::output_file file(out.string());
+    file.write("newer");
+    file.commit(vsx::output_file::older_file::freed_beside);
     EXPECT_EQ(read(out), "newer");
     EXPECT_EQ(read(other), "older");
 }

@@ -1,6 +1,7 @@
 #include "common/replaced_file.hpp"
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -32,7 +33,9 @@ public:
             } catch (const std::system_error&) {
             }
         }
-        if (!running_) return false;
+        // Should the thread fall behind, the caller closes its file itself
+        // rather than the program holding ever more of them.
+        if (!running_ || waiting_.size() >= waiting_limit) return false;
         try {
             waiting_.push_back(fd);
         } catch (const std::bad_alloc&) {
@@ -57,6 +60,7 @@ private:
         }
     }
 
+    static constexpr std::size_t waiting_limit = 64;
     const pid_t owner_ = ::getpid();
     std::mutex mutex_;
     std::condition_variable ready_;

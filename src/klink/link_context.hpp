@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -245,20 +247,39 @@ private:
                     return known.symbol;
             return none;
         }
-        auto found = table_.find(std::string(name));
+        auto found = table_.find(name);
         return found == table_.end() ? none : found->second;
     }
-    // FNV-1a over the name.
+    // A multiplying hash over the name eight characters at a time (the last
+    // few as one piece): names run to a few dozen characters, and this is
+    // only a first sieve before the names are compared.
     static std::uint32_t short_hash(std::string_view name) {
-        std::uint32_t h = 2166136261u;
-        for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h;
+        std::uint64_t h = 0x9E3779B97F4A7C15u ^ name.size();
+        std::size_t i = 0;
+        for (; i + 8 <= name.size(); i += 8) {
+            std::uint64_t piece = 0;
+            std::memcpy(&piece, name.data() + i, 8);
+            h = (h ^ piece) * 0x100000001B3u;
+            h ^= h >> 29;
+        }
+        if (i < name.size()) {
+            std::uint64_t piece = 0;
+            std::memcpy(&piece, name.data() + i, name.size() - i);
+            h = (h ^ piece) * 0x100000001B3u;
+            h ^= h >> 29;
+        }
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
+    // The table is searched with a view of the name, without a copy.
+    struct view_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
 
     static constexpr std::size_t few_limit = 32;
     std::size_t first_room_ = 16;
     std::vector<entry> few_;
-    std::unordered_map<std::string, index> table_;
+    std::unordered_map<std::string, index, view_hash, std::equal_to<>> table_;
 };
 
 // The per-module lists of a module record, each in creation order.

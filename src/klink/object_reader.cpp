@@ -361,6 +361,7 @@ bool record_stream::open_next() {
 }
 
 void record_stream::open_file(const std::string& name) {
+    ++files_opened_;
     lines_ = 0;
     line_ended_ = false;
     module_ended_ = false;

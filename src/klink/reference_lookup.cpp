@@ -39,7 +39,9 @@ std::int64_t lookup_reference(link_context& ctx, index module, std::string_view 
     ctx.located_externally = false;
     index entry = find_module_symbol(ctx, module, name);
     if (const segment* seg = port_segment_named(ctx, name)) return seg->start;
-    const std::string& module_name = module == none ? std::string() : ctx.tables.symbols[module].name;
+    static const std::string no_module;
+    // The name itself, not a copy of it for every reference.
+    const std::string& module_name = module == none ? no_module : ctx.tables.symbols[module].name;
     if (entry == none) {
         report(ctx, msg::missing_from_symbol_table, {name, module_name});
         ctx.link_error = true;

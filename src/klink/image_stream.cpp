@@ -11,19 +11,30 @@ namespace {
 
 std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::uint32_t{1} << (4 * digits)) - 1; }
 
-constexpr std::size_t pending_limit = 64 * 1024;
+constexpr std::size_t pending_room = 64 * 1024;
 
-void emit(image_stream& image, std::string_view text) {
-    image.pending += text;
-    if (image.pending.size() >= pending_limit) flush_image(image);
+// Room for length more characters at the end of the pending lines, the
+// lines before given to the file first when there is not: where they go.
+char* make_room(image_stream& image, std::size_t length) {
+    if (image.pending.size() - image.pending_size < length) {
+        flush_image(image);
+        if (image.pending.size() < length) image.pending.resize(length > pending_room ? length : pending_room);
+    }
+    char* const at = image.pending.data() + image.pending_size;
+    image.pending_size += length;
+    return at;
 }
+
+void emit(image_stream& image, std::string_view text) { text.copy(make_room(image, text.size()), text.size()); }
 
 }  // namespace
 
 void flush_image(image_stream& image) {
-    if (image.file && !image.pending.empty()) std::fwrite(image.pending.data(), 1, image.pending.size(), image.file);
-    image.pending.clear();
+    if (image.file && image.pending_size != 0) std::fwrite(image.pending.data(), 1, image.pending_size, image.file);
+    image.pending_size = 0;
 }
+
+void drop_pending(image_stream& image) { image.pending_size = 0; }
 
 void write_start_mark(image_stream& image) { emit(image, {"\x1B\x1Bi\n", 4}); }
 
@@ -53,11 +64,9 @@ void write_word(image_stream& image, std::uint32_t word, int digits, std::string
     // filled in place, the digits two at a time from the right.
     const auto width = static_cast<std::size_t>(digits > 0 ? digits : 1);
     const std::size_t length = width + (annotation.empty() ? 0 : 1 + annotation.size()) + 1;
-    std::string& out = image.pending;
-    const std::size_t at = out.size();
-    out.resize(at + length, '0');
-    char* const line = out.data() + at;
-    const std::size_t shown = width < 8 ? width : 8;  // any digits before these stay '0'
+    char* const line = make_room(image, length);
+    const std::size_t shown = width < 8 ? width : 8;
+    for (std::size_t i = 0; i < width - shown; ++i) line[i] = '0';  // the digits before eight
     put_hex_digits(line + width - shown, word, shown);
     std::size_t end = width;
     if (!annotation.empty()) {
@@ -66,7 +75,6 @@ void write_word(image_stream& image, std::uint32_t word, int digits, std::string
         end += annotation.size();
     }
     line[end] = '\n';
-    if (out.size() >= pending_limit) flush_image(image);
     image.block_sum += word;
 }
 

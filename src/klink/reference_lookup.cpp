@@ -6,11 +6,16 @@
 namespace klink {
 namespace {
 
-const segment* port_segment_named(const link_context& ctx, std::string_view name) {
-    if (!ctx.arch().p_variant) return nullptr;
+const segment* search_port_segments(const link_context& ctx, std::string_view name) {
     for (const segment& seg : ctx.segments)
         if (seg.port && seg.name == name) return &seg;
     return nullptr;
+}
+
+// Only a paged processor's references name ports; the test of that is
+// made in line, the search of the segments is not.
+inline const segment* port_segment_named(const link_context& ctx, std::string_view name) {
+    return ctx.arch().p_variant ? search_port_segments(ctx, name) : nullptr;
 }
 
 bool has_any_address(const symbol_record& record) {

@@ -13,13 +13,17 @@ std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::
 
 constexpr std::size_t pending_room = 64 * 1024;
 
+// The pending lines given to the file, and room made for length
+// characters: kept out of line, as it is seldom needed.
+[[gnu::noinline]] void make_more_room(image_stream& image, std::size_t length) {
+    flush_image(image);
+    if (image.pending.size() < length) image.pending.resize(length > pending_room ? length : pending_room);
+}
+
 // Room for length more characters at the end of the pending lines, the
 // lines before given to the file first when there is not: where they go.
-char* make_room(image_stream& image, std::size_t length) {
-    if (image.pending.size() - image.pending_size < length) {
-        flush_image(image);
-        if (image.pending.size() < length) image.pending.resize(length > pending_room ? length : pending_room);
-    }
+inline char* make_room(image_stream& image, std::size_t length) {
+    if (image.pending.size() - image.pending_size < length) make_more_room(image, length);
     char* const at = image.pending.data() + image.pending_size;
     image.pending_size += length;
     return at;
@@ -56,8 +60,20 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
     image.block_sum = 0;
 }
 
-void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
-    if (!image.block_open) return;
+namespace {
+
+// A word line of a given width without an annotation, as most are: the
+// digits are put with no loop.
+template <std::size_t width>
+void write_plain_word(image_stream& image, std::uint32_t word) {
+    char* const line = make_room(image, width + 1);
+    put_hex_digits(line, word, width);
+    line[width] = '\n';
+    image.block_sum += word;
+}
+
+// Any other word line.
+[[gnu::noinline]] void write_any_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     word &= width_mask(digits);
     // "%0*X", the annotation after a blank, the line end: the room for the
     // whole line is made at the end of the pending lines at once and
@@ -76,6 +92,15 @@ void write_word(image_stream& image, std::uint32_t word, int digits, std::string
     }
     line[end] = '\n';
     image.block_sum += word;
+}
+
+}  // namespace
+
+void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
+    if (!image.block_open) return;
+    if (annotation.empty() && digits == 6) return write_plain_word<6>(image, word & 0xFFFFFFu);
+    if (annotation.empty() && digits == 4) return write_plain_word<4>(image, word & 0xFFFFu);
+    write_any_word(image, word, digits, annotation);
 }
 
 void write_word_text(image_stream& image, std::string_view text, std::uint32_t value) {

@@ -251,7 +251,10 @@ public:
     // Keeps symbol unless the name has one already; name is the name of
     // the symbol's record in symbols.
     void emplace(std::string_view name, index symbol, const std::vector<symbol_record>& symbols) {
-        const std::uint32_t key = name_hash(name);
+        emplace(name, name_hash(name), symbol, symbols);
+    }
+    // The same with the name's name_hash, for a caller that has it already.
+    void emplace(std::string_view name, std::uint32_t key, index symbol, const std::vector<symbol_record>& symbols) {
         if (find(name, key, symbols) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
             if (few_.empty()) few_.reserve(first_room_ < few_limit ? first_room_ : few_limit);
@@ -272,13 +275,6 @@ public:
     index find(std::string_view name, const std::vector<symbol_record>& symbols) const {
         return find(name, name_hash(name), symbols);
     }
-
-private:
-    struct entry {
-        std::uint32_t key;  // name_hash of the name
-        index symbol;       // none: a free place of the table
-    };
-
     index find(std::string_view name, std::uint32_t key, const std::vector<symbol_record>& symbols) const {
         if (table_.empty()) {
             for (const entry& known : few_)
@@ -294,6 +290,13 @@ private:
                 return known.symbol;
         }
     }
+
+private:
+    struct entry {
+        std::uint32_t key;  // name_hash of the name
+        index symbol;       // none: a free place of the table
+    };
+
     void place(const entry& fresh) {
         const std::size_t mask = table_.size() - 1;
         std::size_t at = fresh.key & mask;

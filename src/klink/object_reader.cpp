@@ -29,10 +29,13 @@ constexpr std::size_t line_limit = record_line_limit;
 char at(const std::string& line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string word_at(const std::string& line, std::size_t& i) {
-    std::size_t begin = i;
-    while (i < line.size() && !is_blank(line[i])) ++i;
-    return line.substr(begin, i - begin);
+// The word at i, a view into the line; i is left after it.
+std::string_view word_at(const std::string& line, std::size_t& i) {
+    const std::size_t begin = i;
+    std::size_t end = i;
+    while (end < line.size() && !is_blank(line[end])) ++end;
+    i = end;
+    return std::string_view(line).substr(std::min(begin, line.size()), end - std::min(begin, end));
 }
 
 std::int64_t hex_at(std::string_view line, std::size_t& i) {
@@ -47,7 +50,7 @@ void skip_blank(const std::string& line, std::size_t& i) {
 }
 
 std::string segment_field(const std::string& line, std::size_t& i) {
-    std::string name = word_at(line, i).substr(0, name_limit);
+    std::string name(word_at(line, i).substr(0, name_limit));
     skip_blank(line, i);
     if (name.rfind("GENERIC", 0) == 0) name.clear();
     return name;
@@ -172,7 +175,7 @@ private:
             default: break;
             }
         });
-        std::string name = word_at(line, i).substr(0, name_limit);
+        const std::string_view name = word_at(line, i).substr(0, name_limit);
         if (ctx_.settings.paging && stream_.in_file_table()) {
             std::uint32_t file_pages = ctx_.file_table[stream_.file_position()].boot_pages;
             module_.pages |= static_cast<std::uint8_t>(file_pages);
@@ -221,7 +224,7 @@ private:
 
     void label_record(const std::string& line, std::uint8_t pages) {
         std::size_t i = 4;
-        std::string name = word_at(line, i).substr(0, name_limit);
+        const std::string_view name = word_at(line, i).substr(0, name_limit);
         if (name.empty()) return;
         while (at(line, i) == ' ') ++i;
         std::int64_t offset = 0;

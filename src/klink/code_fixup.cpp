@@ -43,7 +43,7 @@ std::int64_t segment_start(link_context& ctx, image_pass& pass, std::string_view
     // The program stops here without the end of the link; only the image
     // cut short is not left behind.
     if (pass.main_output) {
-        pass.main.pending.clear();
+        drop_pending(pass.main);
         pass.main.file = nullptr;
         pass.main_output->discard();
         remove_file(pass.main.name);

@@ -11,19 +11,34 @@ namespace {
 
 std::uint32_t width_mask(int digits) { return digits >= 8 ? 0xFFFFFFFFu : (std::uint32_t{1} << (4 * digits)) - 1; }
 
-constexpr std::size_t pending_limit = 64 * 1024;
+constexpr std::size_t pending_room = 64 * 1024;
 
-void emit(image_stream& image, std::string_view text) {
-    image.pending += text;
-    if (image.pending.size() >= pending_limit) flush_image(image);
+// The pending lines given to the file, and room made for length
+// characters: kept out of line, as it is seldom needed.
+[[gnu::noinline]] void make_more_room(image_stream& image, std::size_t length) {
+    flush_image(image);
+    if (image.pending.size() < length) image.pending.resize(length > pending_room ? length : pending_room);
 }
+
+// Room for length more characters at the end of the pending lines, the
+// lines before given to the file first when there is not: where they go.
+inline char* make_room(image_stream& image, std::size_t length) {
+    if (image.pending.size() - image.pending_size < length) make_more_room(image, length);
+    char* const at = image.pending.data() + image.pending_size;
+    image.pending_size += length;
+    return at;
+}
+
+void emit(image_stream& image, std::string_view text) { text.copy(make_room(image, text.size()), text.size()); }
 
 }  // namespace
 
 void flush_image(image_stream& image) {
-    if (image.file && !image.pending.empty()) std::fwrite(image.pending.data(), 1, image.pending.size(), image.file);
-    image.pending.clear();
+    if (image.file && image.pending_size != 0) std::fwrite(image.pending.data(), 1, image.pending_size, image.file);
+    image.pending_size = 0;
 }
+
+void drop_pending(image_stream& image) { image.pending_size = 0; }
 
 void write_start_mark(image_stream& image) { emit(image, {"\x1B\x1Bi\n", 4}); }
 
@@ -45,19 +60,29 @@ void open_block(image_stream& image, char memory, char type, std::int64_t start,
     image.block_sum = 0;
 }
 
-void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
-    if (!image.block_open) return;
+namespace {
+
+// A word line of a given width without an annotation, as most are: the
+// digits are put with no loop.
+template <std::size_t width>
+void write_plain_word(image_stream& image, std::uint32_t word) {
+    char* const line = make_room(image, width + 1);
+    put_hex_digits(line, word, width);
+    line[width] = '\n';
+    image.block_sum += word;
+}
+
+// Any other word line.
+[[gnu::noinline]] void write_any_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
     word &= width_mask(digits);
     // "%0*X", the annotation after a blank, the line end: the room for the
     // whole line is made at the end of the pending lines at once and
     // filled in place, the digits two at a time from the right.
     const auto width = static_cast<std::size_t>(digits > 0 ? digits : 1);
     const std::size_t length = width + (annotation.empty() ? 0 : 1 + annotation.size()) + 1;
-    std::string& out = image.pending;
-    const std::size_t at = out.size();
-    out.resize(at + length, '0');
-    char* const line = out.data() + at;
-    const std::size_t shown = width < 8 ? width : 8;  // any digits before these stay '0'
+    char* const line = make_room(image, length);
+    const std::size_t shown = width < 8 ? width : 8;
+    for (std::size_t i = 0; i < width - shown; ++i) line[i] = '0';  // the digits before eight
     put_hex_digits(line + width - shown, word, shown);
     std::size_t end = width;
     if (!annotation.empty()) {
@@ -66,8 +91,16 @@ void write_word(image_stream& image, std::uint32_t word, int digits, std::string
         end += annotation.size();
     }
     line[end] = '\n';
-    if (out.size() >= pending_limit) flush_image(image);
     image.block_sum += word;
+}
+
+}  // namespace
+
+void write_word(image_stream& image, std::uint32_t word, int digits, std::string_view annotation) {
+    if (!image.block_open) return;
+    if (annotation.empty() && digits == 6) return write_plain_word<6>(image, word & 0xFFFFFFu);
+    if (annotation.empty() && digits == 4) return write_plain_word<4>(image, word & 0xFFFFu);
+    write_any_word(image, word, digits, annotation);
 }
 
 void write_word_text(image_stream& image, std::string_view text, std::uint32_t value) {

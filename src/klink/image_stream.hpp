@@ -33,13 +33,18 @@ struct image_stream {
     std::uint32_t block_sum = 0;
     std::string line;  // the word line being formatted, reused
     // The lines not yet given to the file: they go in pieces of some
-    // kilobytes rather than a call per line.
+    // kilobytes rather than a call per line. They are the first
+    // pending_size characters of pending, whose size is the room made for
+    // them, so that a line is written in place without growing a string.
     std::string pending;
+    std::size_t pending_size = 0;
 };
 
 // Gives the pending lines to the file. Whoever takes the file away from the
 // stream (to put it in place, or at the end of the pass) flushes first.
 void flush_image(image_stream& image);
+// Forgets the pending lines: the file is being given up.
+void drop_pending(image_stream& image);
 
 // The start and end marks of an image file.
 void write_start_mark(image_stream& image);

@@ -121,6 +121,13 @@ private:
         return found->second;
     }
 
+    // The name of the file being read, copied only when another is opened.
+    void take_file_name(const record_stream& stream) {
+        if (stream.files_opened() == files_named_) return;
+        files_named_ = stream.files_opened();
+        pass_.input_name = stream.file_name();
+    }
+
     const symbol_record& module() const { return ctx_.tables.symbols[pass_.module]; }
     bool has_address(int page) const { return module().address[static_cast<std::size_t>(page)] >= 0; }
     std::int64_t address(int page) const { return module().address[static_cast<std::size_t>(page)]; }
@@ -142,6 +149,7 @@ private:
 
     void code_pass() {
         record_stream stream(ctx_, ".cde");
+        files_named_ = 0;
         stream.overlay_step = [this](index overlay, bool begin) {
             if (overlay == none) return;
             if (begin) ovl_open_image(ctx_, pass_, overlay_image_, overlay, false);
@@ -149,7 +157,7 @@ private:
         };
         for (int type; (type = stream.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream.line();
-            pass_.input_name = stream.file_name();
+            take_file_name(stream);
             copy_line(relocation_code_ ? relocation_code_->stream() : nullptr, line);
             if (type == 'c') {
                 code_written_ = true;
@@ -202,6 +210,7 @@ private:
 
     void data_pass() {
         record_stream stream(ctx_, ".int");
+        files_named_ = 0;
         stream.overlay_step = [this](index overlay, bool begin) {
             if (overlay == none) ovl_write_table(ctx_, pass_);
             else if (begin) ovl_open_image(ctx_, pass_, overlay_image_, overlay, true);
@@ -212,7 +221,7 @@ private:
         repeating_ = false;
         for (int type; (type = stream.next_record()) != record_stream::end_of_input;) {
             const std::string& line = stream.line();
-            pass_.input_name = stream.file_name();
+            take_file_name(stream);
             copy_line(relocation_data_ ? relocation_data_->stream() : nullptr, line);
             if (type == 'i' || type == 'b') {
                 pass_.byte_records = type == 'b';
@@ -262,6 +271,7 @@ private:
     std::unordered_map<std::string, index> modules_;
     std::unique_ptr<vsx::output_file> relocation_code_;
     std::unique_ptr<vsx::output_file> relocation_data_;
+    std::size_t files_named_ = 0;  // files_opened() of the stream when input_name was taken
     bool code_written_ = false;
     bool repeating_ = false;
     long resume_ = -1;

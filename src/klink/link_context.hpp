@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,10 +203,45 @@ struct symbol_record {
     index allocation = none;
 };
 
+// A multiplying hash over a name eight characters at a time (a short name,
+// or the last few characters of a long one, as one more piece): names run
+// to a few dozen characters, and the hash is only a first sieve before the
+// names themselves are compared.
+inline std::uint32_t name_hash(std::string_view name) {
+    auto mix = [](std::uint64_t h, std::uint64_t piece) {
+        h = (h ^ piece) * 0x9E3779B97F4A7C15u;
+        return h ^ (h >> 32);
+    };
+    std::uint64_t h = 0xCBF29CE484222325u ^ name.size();
+    const std::size_t size = name.size();
+    if (size < 8) {
+        std::uint64_t piece = 0;
+        for (std::size_t i = 0; i < size; ++i) piece |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        h = mix(h, piece);
+    } else {
+        std::uint64_t piece = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::memcpy(&piece, name.data() + i, 8);
+            h = mix(h, piece);
+        }
+        if (i < size) {
+            // The last eight characters, some of them hashed already.
+            std::memcpy(&piece, name.data() + size - 8, 8);
+            h = mix(h, piece);
+        }
+    }
+    // Every bit of the name reaches the low bits, which pick a place in a
+    // table.
+    h *= 0xFF51AFD7ED558CCDu;
+    return static_cast<std::uint32_t>(h >> 32);
+}
+
 // The first symbol entered under each name, the name being the symbol
 // record's own. A module has few names, which are looked through in turn (a
-// short hash of each first, then the record's name); past a few dozen they
-// go into a hash table.
+// short hash of each first, then the record's name); past a few they
+// go into an open hash table of the same entries, at most half full, each
+// name at the first free place from its hash on.
 class name_index {
 public:
     // first_room: the names the index has room for at its first name.
@@ -214,30 +251,30 @@ public:
     // Keeps symbol unless the name has one already; name is the name of
     // the symbol's record in symbols.
     void emplace(std::string_view name, index symbol, const std::vector<symbol_record>& symbols) {
-        const std::uint32_t key = short_hash(name);
+        emplace(name, name_hash(name), symbol, symbols);
+    }
+    // The same with the name's name_hash, for a caller that has it already.
+    void emplace(std::string_view name, std::uint32_t key, index symbol, const std::vector<symbol_record>& symbols) {
         if (find(name, key, symbols) != none) return;
         if (table_.empty() && few_.size() < few_limit) {
-            if (few_.empty()) few_.reserve(first_room_);
+            if (few_.empty()) few_.reserve(first_room_ < few_limit ? first_room_ : few_limit);
             few_.push_back(entry{key, symbol});
             return;
         }
         if (table_.empty()) {
-            for (const entry& known : few_) table_.emplace(symbols[known.symbol].name, known.symbol);
+            grow(4 * few_limit);
+            for (const entry& known : few_) place(known);
             few_.clear();
+            few_.shrink_to_fit();
+        } else if (2 * (used_ + 1) > table_.size()) {
+            grow(2 * table_.size());
         }
-        table_.emplace(std::string(name), symbol);
+        place(entry{key, symbol});
     }
     // The name's symbol, none without one.
     index find(std::string_view name, const std::vector<symbol_record>& symbols) const {
-        return find(name, short_hash(name), symbols);
+        return find(name, name_hash(name), symbols);
     }
-
-private:
-    struct entry {
-        std::uint32_t key;  // short_hash of the name
-        index symbol;
-    };
-
     index find(std::string_view name, std::uint32_t key, const std::vector<symbol_record>& symbols) const {
         if (table_.empty()) {
             for (const entry& known : few_)
@@ -245,20 +282,43 @@ private:
                     return known.symbol;
             return none;
         }
-        auto found = table_.find(std::string(name));
-        return found == table_.end() ? none : found->second;
-    }
-    // FNV-1a over the name.
-    static std::uint32_t short_hash(std::string_view name) {
-        std::uint32_t h = 2166136261u;
-        for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h;
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t at = key & mask;; at = (at + 1) & mask) {
+            const entry& known = table_[at];
+            if (known.symbol == none) return none;
+            if (known.key == key && known.symbol < symbols.size() && symbols[known.symbol].name == name)
+                return known.symbol;
+        }
     }
 
-    static constexpr std::size_t few_limit = 32;
+private:
+    struct entry {
+        std::uint32_t key;  // name_hash of the name
+        index symbol;       // none: a free place of the table
+    };
+
+    void place(const entry& fresh) {
+        const std::size_t mask = table_.size() - 1;
+        std::size_t at = fresh.key & mask;
+        while (table_[at].symbol != none) at = (at + 1) & mask;
+        table_[at] = fresh;
+        ++used_;
+    }
+    void grow(std::size_t room) {
+        std::vector<entry> old = std::move(table_);
+        table_.assign(room, entry{0, none});
+        used_ = 0;
+        for (const entry& known : old)
+            if (known.symbol != none) place(known);
+    }
+
+    // Past this many names a search of the table takes fewer steps than a
+    // look through them all.
+    static constexpr std::size_t few_limit = 8;
     std::size_t first_room_ = 16;
     std::vector<entry> few_;
-    std::unordered_map<std::string, index> table_;
+    std::vector<entry> table_;  // a power of two in size, or empty
+    std::size_t used_ = 0;
 };
 
 // The per-module lists of a module record, each in creation order.

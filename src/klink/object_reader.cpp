@@ -29,10 +29,13 @@ constexpr std::size_t line_limit = record_line_limit;
 char at(const std::string& line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string word_at(const std::string& line, std::size_t& i) {
-    std::size_t begin = i;
-    while (i < line.size() && !is_blank(line[i])) ++i;
-    return line.substr(begin, i - begin);
+// The word at i, a view into the line; i is left after it.
+std::string_view word_at(const std::string& line, std::size_t& i) {
+    const std::size_t begin = i;
+    std::size_t end = i;
+    while (end < line.size() && !is_blank(line[end])) ++end;
+    i = end;
+    return std::string_view(line).substr(std::min(begin, line.size()), end - std::min(begin, end));
 }
 
 std::int64_t hex_at(std::string_view line, std::size_t& i) {
@@ -47,7 +50,7 @@ void skip_blank(const std::string& line, std::size_t& i) {
 }
 
 std::string segment_field(const std::string& line, std::size_t& i) {
-    std::string name = word_at(line, i).substr(0, name_limit);
+    std::string name(word_at(line, i).substr(0, name_limit));
     skip_blank(line, i);
     if (name.rfind("GENERIC", 0) == 0) name.clear();
     return name;
@@ -172,7 +175,7 @@ private:
             default: break;
             }
         });
-        std::string name = word_at(line, i).substr(0, name_limit);
+        const std::string_view name = word_at(line, i).substr(0, name_limit);
         if (ctx_.settings.paging && stream_.in_file_table()) {
             std::uint32_t file_pages = ctx_.file_table[stream_.file_position()].boot_pages;
             module_.pages |= static_cast<std::uint8_t>(file_pages);
@@ -221,7 +224,7 @@ private:
 
     void label_record(const std::string& line, std::uint8_t pages) {
         std::size_t i = 4;
-        std::string name = word_at(line, i).substr(0, name_limit);
+        const std::string_view name = word_at(line, i).substr(0, name_limit);
         if (name.empty()) return;
         while (at(line, i) == ' ') ++i;
         std::int64_t offset = 0;
@@ -361,6 +364,7 @@ bool record_stream::open_next() {
 }
 
 void record_stream::open_file(const std::string& name) {
+    ++files_opened_;
     lines_ = 0;
     line_ended_ = false;
     module_ended_ = false;
@@ -469,8 +473,13 @@ bool record_stream::seek(long position) {
 
 void record_stream::check_line() {
     if (!numbers_checked_ && !record_numbers_are_hex(kind_, line_)) report_damaged(ctx_, file_name_, lines_);
-    if (is_blank_line(line_)) return;
-    if (is_module_end(line_)) {
+    // The line is never empty (its line end is a blank); a record starts
+    // with "$", and only a line that starts with a blank can be blank.
+    const char first = line_[0];
+    const bool may_be_blank = first == ' ' || first == '\t' || first == '\r';
+    if (may_be_blank && is_blank_line(line_)) return;
+    const bool module_end = first == '$' && line_.size() >= 4 && line_[1] == 'm' && line_[2] == '.' && line_[3] == 'o';
+    if (module_end) {
         module_ended_ = true;
         complete_ = false;
     } else if (module_ended_ && is_end_line(line_)) {
@@ -491,34 +500,31 @@ void record_stream::check_file_end() {
 int record_stream::next_record() {
     for (;;) {
         if (!open_ && !open_next()) return end_of_input;
-        line_.clear();
-        int c = EOF;
-        if (at_ < text_.size()) {
-            const std::size_t end = text_.find('\n', at_);
-            const std::size_t stop = end == std::string::npos ? text_.size() : end;
-            if (stop - at_ < line_limit) {
-                line_.assign(text_, at_, stop - at_);
-                at_ = stop;
-            } else {
-                // As long as a line may be, and the report.
-                for (; at_ < stop; ++at_) {
-                    line_ += text_[at_];
-                    if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
-                }
-            }
-            if (at_ < text_.size()) {
-                c = '\n';
-                ++at_;
-            }
-        }
-        if (c == EOF && line_.empty()) {
+        if (at_ >= text_.size()) {
             check_file_end();
             open_ = false;
             continue;
         }
+        const std::size_t end = text_.find('\n', at_);
+        const std::size_t stop = end == std::string::npos ? text_.size() : end;
+        if (stop - at_ < line_limit) {
+            // The line without a carriage return before its end, copied at once.
+            std::size_t length = stop - at_;
+            if (length > 0 && text_[stop - 1] == '\r') --length;
+            line_.assign(text_.data() + at_, length);
+            at_ = stop;
+        } else {
+            // As long as a line may be, and the report.
+            line_.clear();
+            for (; at_ < stop; ++at_) {
+                line_ += text_[at_];
+                if (line_.size() >= line_limit) report(ctx_, msg::construct_too_large, {file_name_});
+            }
+            if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        }
+        line_ended_ = at_ < text_.size();
+        if (line_ended_) ++at_;
         ++lines_;
-        line_ended_ = c == '\n';
-        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
         line_ += ' ';
         check_line();
         return static_cast<unsigned char>(line_.size() > 1 ? line_[1] : ' ');

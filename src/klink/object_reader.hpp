@@ -24,6 +24,9 @@ public:
 
     const std::string& line() const { return line_; }
     const std::string& file_name() const { return file_name_; }
+    // The number of files opened so far: it changes whenever file_name()
+    // may have.
+    std::size_t files_opened() const { return files_opened_; }
     // Position in file_table of the file being read.
     std::size_t file_position() const { return position_; }
 
@@ -73,6 +76,7 @@ private:
     bool read_ahead_done_ = false;
     void read_ahead();
     std::size_t next_file_ = 0;
+    std::size_t files_opened_ = 0;
     std::size_t position_ = 0;
     std::size_t overlay_ = 0;
     std::size_t overlay_file_ = 0;

@@ -6,11 +6,16 @@
 namespace klink {
 namespace {
 
-const segment* port_segment_named(const link_context& ctx, std::string_view name) {
-    if (!ctx.arch().p_variant) return nullptr;
+const segment* search_port_segments(const link_context& ctx, std::string_view name) {
     for (const segment& seg : ctx.segments)
         if (seg.port && seg.name == name) return &seg;
     return nullptr;
+}
+
+// Only a paged processor's references name ports; the test of that is
+// made in line, the search of the segments is not.
+inline const segment* port_segment_named(const link_context& ctx, std::string_view name) {
+    return ctx.arch().p_variant ? search_port_segments(ctx, name) : nullptr;
 }
 
 bool has_any_address(const symbol_record& record) {
@@ -39,7 +44,9 @@ std::int64_t lookup_reference(link_context& ctx, index module, std::string_view 
     ctx.located_externally = false;
     index entry = find_module_symbol(ctx, module, name);
     if (const segment* seg = port_segment_named(ctx, name)) return seg->start;
-    const std::string& module_name = module == none ? std::string() : ctx.tables.symbols[module].name;
+    static const std::string no_module;
+    // The name itself, not a copy of it for every reference.
+    const std::string& module_name = module == none ? no_module : ctx.tables.symbols[module].name;
     if (entry == none) {
         report(ctx, msg::missing_from_symbol_table, {name, module_name});
         ctx.link_error = true;

@@ -1,6 +1,8 @@
 #include "klink/resolution.hpp"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "klink/architecture.hpp"
@@ -26,6 +28,70 @@ void report_reference(link_context& ctx, const unresolved_entry& entry) {
     }
     report_at(ctx, entry.file, 0, msg::unresolved_reference, {entry.name}, " (in module " + entry.module_name + ")");
 }
+
+// A number for each of a set of names: an open hash table, at most half
+// full, of views of the names (which stay where they are while it is used)
+// and their numbers.
+class name_numbers {
+public:
+    explicit name_numbers(std::size_t expected) {
+        std::size_t room = 16;
+        while (room < 2 * expected) room *= 2;
+        slots_.assign(room, slot{});
+    }
+
+    // The number of name, which is given number if it has none yet; true
+    // when it was given.
+    std::pair<std::size_t&, bool> try_emplace(std::string_view name, std::size_t number) {
+        const std::uint32_t key = name_hash(name);
+        std::size_t at = lookup(name, key);
+        if (slots_[at].used) return {slots_[at].number, false};
+        if (2 * (used_ + 1) > slots_.size()) {
+            grow();
+            at = lookup(name, key);
+        }
+        slots_[at] = slot{name, number, key, true};
+        ++used_;
+        return {slots_[at].number, true};
+    }
+
+    // The number of name, or nullptr.
+    const std::size_t* find(std::string_view name) const {
+        const slot& found = slots_[lookup(name, name_hash(name))];
+        return found.used ? &found.number : nullptr;
+    }
+
+private:
+    struct slot {
+        std::string_view name{};
+        std::size_t number = 0;
+        std::uint32_t key = 0;
+        bool used = false;
+    };
+
+    // The place of name, or the free place where it would go.
+    std::size_t lookup(std::string_view name, std::uint32_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = key & mask;
+        while (slots_[at].used && !(slots_[at].key == key && slots_[at].name == name)) at = (at + 1) & mask;
+        return at;
+    }
+
+    void grow() {
+        std::vector<slot> old = std::move(slots_);
+        slots_.assign(2 * old.size(), slot{});
+        const std::size_t mask = slots_.size() - 1;
+        for (const slot& s : old) {
+            if (!s.used) continue;
+            std::size_t at = s.key & mask;
+            while (slots_[at].used) at = (at + 1) & mask;
+            slots_[at] = s;
+        }
+    }
+
+    std::vector<slot> slots_;
+    std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -83,12 +149,13 @@ void make_run_time_symbols(link_context& ctx) {
 void check_modules(link_context& ctx) {
     symbol_tables& t = ctx.tables;
     // Every pair of equal names, reported from the earlier one of the pair.
-    std::unordered_map<std::string, std::size_t> later;
-    later.reserve(t.modules.size());
-    for (const module_lists& m : t.modules) ++later[t.symbols[m.symbol].name];
+    // The names are looked at where they lie: no symbol is made while the
+    // link resolves.
+    name_numbers later(t.modules.size());
+    for (const module_lists& m : t.modules) ++later.try_emplace(t.symbols[m.symbol].name, 0).first;
     for (const module_lists& m : t.modules) {
         const std::string& name = t.symbols[m.symbol].name;
-        std::size_t pairs = --later[name];
+        std::size_t pairs = --later.try_emplace(name, 0).first;
         for (std::size_t i = 0; i < pairs; ++i) report(ctx, msg::duplicate_module, {name});
         if (pairs > 0) ctx.link_error = true;
     }
@@ -96,33 +163,55 @@ void check_modules(link_context& ctx) {
 
 // The globals of the linkable list from its first global declaration on,
 // grouped by name in list order. Modules neither clash with globals nor
-// resolve externals.
-using global_groups = std::unordered_map<std::string, std::vector<index>>;
+// resolve externals. The groups lie one after another in members, each
+// in list order; a name is looked up once, in the names of the symbols.
+struct global_groups {
+    name_numbers by_name{0};  // the group of a name
+    std::vector<std::size_t> starts;                              // group g: members[starts[g], starts[g + 1])
+    std::vector<index> members;
+    std::vector<std::size_t> group_at;  // the group of linkable[first_global + i], none for a module
+
+    std::span<const index> group(std::size_t g) const {
+        return std::span<const index>(members).subspan(starts[g], starts[g + 1] - starts[g]);
+    }
+};
 
 global_groups group_globals(const link_context& ctx) {
     const symbol_tables& t = ctx.tables;
     global_groups groups;
     if (t.first_global == none) return groups;
-    groups.reserve(t.linkable.size() - t.first_global);
-    for (std::size_t i = t.first_global; i < t.linkable.size(); ++i) {
-        index symbol = t.linkable[i];
-        if (t.symbols[symbol].kind == symbol_kind::module) continue;
-        groups[t.symbols[symbol].name].push_back(symbol);
+    const std::size_t count = t.linkable.size() - t.first_global;
+    groups.by_name = name_numbers(count);
+    groups.group_at.assign(count, none);
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const symbol_record& record = t.symbols[t.linkable[t.first_global + i]];
+        if (record.kind == symbol_kind::module) continue;
+        auto [group, added] = groups.by_name.try_emplace(record.name, sizes.size());
+        if (added) sizes.push_back(0);
+        groups.group_at[i] = group;
+        ++sizes[group];
     }
+    groups.starts.resize(sizes.size() + 1, 0);
+    for (std::size_t g = 0; g < sizes.size(); ++g) groups.starts[g + 1] = groups.starts[g] + sizes[g];
+    groups.members.resize(groups.starts.back());
+    std::vector<std::size_t> filled(groups.starts.begin(), groups.starts.end() - 1);
+    for (std::size_t i = 0; i < count; ++i)
+        if (groups.group_at[i] != none) groups.members[filled[groups.group_at[i]]++] = t.linkable[t.first_global + i];
     return groups;
 }
 
 void check_globals(link_context& ctx, const global_groups& groups) {
     const symbol_tables& t = ctx.tables;
     if (t.first_global == none) return;
-    std::unordered_map<std::string, std::size_t> seen;
-    seen.reserve(t.linkable.size() - t.first_global);
+    std::vector<std::size_t> seen(groups.starts.empty() ? 0 : groups.starts.size() - 1, 0);
     for (std::size_t i = t.first_global; i < t.linkable.size(); ++i) {
         index earlier = t.linkable[i];
         const symbol_record& record = t.symbols[earlier];
         if (record.kind == symbol_kind::module) continue;
-        const std::vector<index>& group = groups.at(record.name);
-        std::size_t from = ++seen[record.name];
+        const std::size_t g = groups.group_at[i - t.first_global];
+        const std::span<const index> group = groups.group(g);
+        std::size_t from = ++seen[g];
         for (std::size_t j = from; j < group.size(); ++j) {
             index later_one = group[j];
             if (t.symbols[later_one].module == record.module) continue;
@@ -141,9 +230,8 @@ void bind_externals(link_context& ctx, const global_groups& groups) {
             if (ext.kind != symbol_kind::external) continue;
             ext.definition = none;
             index first = none;
-            auto group = groups.find(ext.name);
-            if (group != groups.end()) {
-                for (index candidate : group->second) {
+            if (const std::size_t* group = groups.by_name.find(ext.name)) {
+                for (index candidate : groups.group(*group)) {
                     if (t.symbols[candidate].module == ext.module) continue;
                     if (first == none) {
                         first = candidate;

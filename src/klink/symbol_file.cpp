@@ -59,6 +59,7 @@ public:
             if (p != 0 && !(pages_in_use & (1u << (p - 1)))) continue;
             for (const module_lists& lists : ctx_.tables.modules) module_group(lists, p);
         }
+        flush_lines();
         vsx::print_to(file_, "%c%co\n", mark_escape, mark_escape);
     }
 
@@ -99,14 +100,14 @@ private:
         }
         if (write_module_line) {
             std::int64_t a = address_for_page(ctx_, lists.symbol, p, false);
-            // "_m%s %0*X" and the suffix, written at once.
-            std::string& line = line_;
-            line.assign("_m");
+            // "_m%s %0*X" and the suffix.
+            std::string& line = lines_;
+            line += "_m";
             line += module.name.c_str();
             line += ' ';
             append_address(line, static_cast<std::uint32_t>(a < 0 ? 0 : a));
             append_suffix(line, memory_space::program, p);
-            std::fwrite(line.data(), 1, line.size(), file_);
+            if (line.size() >= lines_limit) flush_lines();
         }
         for (index symbol : lists.members) {
             if (symbol == lists.symbol) continue;
@@ -125,16 +126,25 @@ private:
         std::int64_t a = address_for_page(ctx_, symbol, p, false);
         if (a == -1 && !even_without_address) return;
         const symbol_record& record = ctx_.tables.symbols[symbol];
-        // "%s %0*X" and the suffix, written at once; the name as far as a printed one goes.
-        std::string& line = line_;
-        line.assign(record.name.c_str());
-        if (ctx_.settings.old_symbols && line.starts_with("_")) line[0] = 'X';
+        // "%s %0*X" and the suffix; the name as far as a printed one goes.
+        std::string& line = lines_;
+        const std::size_t start = line.size();
+        line += record.name.c_str();
+        if (ctx_.settings.old_symbols && line.size() > start && line[start] == '_') line[start] = 'X';
         line += ' ';
         // An address of -1 is written as the 32-bit number it is in the tables.
         append_address(line, static_cast<std::uint32_t>(a));
         append_suffix(line, record.memory, p);
-        std::fwrite(line.data(), 1, line.size(), file_);
+        if (line.size() >= lines_limit) flush_lines();
     }
+
+    // The symbol lines go to the file some kilobytes at a time rather than
+    // with a call each.
+    void flush_lines() {
+        if (!lines_.empty()) std::fwrite(lines_.data(), 1, lines_.size(), file_);
+        lines_.clear();
+    }
+    static constexpr std::size_t lines_limit = 32 * 1024;
 
     // "%0*X" with the address digits of the processor.
     void append_address(std::string& line, std::uint32_t value) const {
@@ -160,7 +170,7 @@ private:
 
     link_context& ctx_;
     std::FILE* file_;
-    std::string line_;
+    std::string lines_;  // the lines not yet given to the file
     int overlay_;
     bool has_overlays_;
 };

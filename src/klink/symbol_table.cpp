@@ -30,10 +30,11 @@ void fill(symbol_record& record, const symbol_fields& fields) {
     record.rom = fields.rom;
 }
 
-void add_to_globals(link_context& ctx, module_lists& lists, index symbol) {
+// hash: the name_hash of the symbol's name.
+void add_to_globals(link_context& ctx, module_lists& lists, index symbol, std::uint32_t hash) {
     symbol_record& record = ctx.tables.symbols[symbol];
     lists.globals.push_back(symbol);
-    lists.global_by_name.emplace(record.name, symbol, ctx.tables.symbols);
+    lists.global_by_name.emplace(record.name, hash, symbol, ctx.tables.symbols);
     record.in_module_globals = true;
     if (ctx.tables.first_global == none) ctx.tables.first_global = ctx.tables.linkable.size();
     ctx.tables.linkable.push_back(symbol);
@@ -59,13 +60,14 @@ void note_blockless(link_context& ctx, index symbol) {
 index make_global_declaration(link_context& ctx, std::string_view name, const symbol_fields& fields) {
     module_lists* lists = current_lists(ctx);
     const std::string_view key = name.substr(0, name_limit);
+    const std::uint32_t hash = name_hash(key);
     if (lists) {
-        if (index symbol = lists->member_by_name.find(key, ctx.tables.symbols); symbol != none) {
+        if (index symbol = lists->member_by_name.find(key, hash, ctx.tables.symbols); symbol != none) {
             symbol_record& record = ctx.tables.symbols[symbol];
             if (record.in_module_globals)
                 report(ctx, msg::global_twice_in_module, {record.name, module_name_of(ctx, symbol)});
             if (record.in_linkable) report(ctx, msg::global_twice, {record.name});
-            add_to_globals(ctx, *lists, symbol);
+            add_to_globals(ctx, *lists, symbol, hash);
             return symbol;
         }
     }
@@ -74,8 +76,8 @@ index make_global_declaration(link_context& ctx, std::string_view name, const sy
         symbol_record& record = ctx.tables.symbols[symbol];
         record.module = lists->symbol;
         lists->members.push_back(symbol);
-        lists->member_by_name.emplace(record.name, symbol, ctx.tables.symbols);
-        add_to_globals(ctx, *lists, symbol);
+        lists->member_by_name.emplace(record.name, hash, symbol, ctx.tables.symbols);
+        add_to_globals(ctx, *lists, symbol, hash);
     }
     return symbol;
 }
@@ -104,10 +106,12 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
     symbol_tables& t = ctx.tables;
     module_lists* lists = current_lists(ctx);
     const std::string_view key = name.substr(0, name_limit);
+    // Hashed once for both of the module's indexes.
+    const std::uint32_t hash = name_hash(key);
     // A module record always starts a new module: it never takes over a
     // global of the module before it.
     if (lists && fields.kind != symbol_kind::module) {
-        if (index symbol = lists->global_by_name.find(key, t.symbols); symbol != none) {
+        if (index symbol = lists->global_by_name.find(key, hash, t.symbols); symbol != none) {
             symbol_record& record = t.symbols[symbol];
             fill(record, fields);
             record.module = lists->symbol;
@@ -143,7 +147,7 @@ index make_symbol(link_context& ctx, std::string_view name, const symbol_fields&
     if (lists) {
         record.module = lists->symbol;
         lists->members.push_back(symbol);
-        lists->member_by_name.emplace(record.name, symbol, t.symbols);
+        lists->member_by_name.emplace(record.name, hash, symbol, t.symbols);
         if (fields.kind == symbol_kind::external) {
             lists->externals.push_back(symbol);
             record.in_module_externals = true;

@@ -236,7 +236,7 @@ TEST(image_stream, lines_of_many_pieces_arrive_in_order) {
     klink::write_end_mark(image);
     expected += "#123" + hex(sum, 8) + "\n\x1B\x1Bo\n";
     klink::flush_image(image);
-    EXPECT_TRUE(image.pending.empty());
+    EXPECT_EQ(image.pending_size, 0u);
     EXPECT_EQ(file_text(image.file), expected);
 }
 

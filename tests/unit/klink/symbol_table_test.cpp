@@ -107,3 +107,27 @@ TEST_F(tables, blocks_go_to_their_lists_and_link_their_symbols) {
 }
 
 }  // namespace
+
+// The index keeps the first symbol of each name, whether it holds a few
+// names or enough to go into its table, and names that share a start or an
+// end (as many do) stay apart.
+TEST(name_index, first_symbol_of_each_name_among_few_and_many) {
+    for (std::size_t count : {std::size_t{5}, std::size_t{300}}) {
+        std::vector<klink::symbol_record> symbols;
+        for (std::size_t i = 0; i < count; ++i) {
+            klink::symbol_record record;
+            record.name = "module_common_prefix_" + std::to_string(i) + (i % 2 ? "_x" : "");
+            symbols.push_back(record);
+        }
+        klink::symbol_record again;
+        again.name = symbols[4].name;
+        symbols.push_back(again);
+        klink::name_index names;
+        for (std::size_t i = 0; i < symbols.size(); ++i) names.emplace(symbols[i].name, i, symbols);
+        for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(names.find(symbols[i].name, symbols), i) << symbols[i].name;
+        EXPECT_EQ(names.find("module_common_prefix_4", symbols), 4u);
+        EXPECT_EQ(names.find("module_common_prefix_2_x", symbols), klink::none);
+        EXPECT_EQ(names.find("", symbols), klink::none);
+        EXPECT_EQ(names.find("module_common_prefix_", symbols), klink::none);
+    }
+}

@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <vector>
 
-#include <sys/mman.h>
 
 #include "common/name_rules.hpp"
 #include "klink/architecture.hpp"
 #include "klink/exe_inputs.hpp"
+#include "klink/heap_warming.hpp"
 #include "klink/object_texts.hpp"
 #include "klink/output_files.hpp"
 #include "klink/overlays.hpp"
@@ -543,39 +542,11 @@ void reserve_symbol_tables(link_context& ctx) {
     ctx.tables.modules.reserve(ctx.file_table.size() + 1);
 }
 
-// The tables of a link come to about eight times the texts of its
-// modules' files. Each fresh page of them costs a fault when first written,
-// one after another on the thread that reads the objects; a thread of its
-// own brings them in ahead of it. The room is taken from the heap and given
-// back at once, so that the tables are made in it; bringing pages in
-// changes no byte of them, whoever gets to a page first.
-constexpr std::size_t warm_worth_it = 64 * 1024;
-constexpr std::size_t warm_limit = 16 * 1024 * 1024;
-
-void warm_heap(link_context& ctx) {
-    std::size_t texts = 0;
-    for (const auto& [name, text] : ctx.object_texts) texts += text.text.size();
-    if (texts < warm_worth_it) return;
-    const std::size_t room = std::min(texts * 8, warm_limit);
-    void* block = std::malloc(room);
-    if (!block) return;
-    const std::uintptr_t page = 4096;
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(block) + room) & ~(page - 1);
-    std::free(block);
-    if (to <= from) return;
-    try {
-        ctx.heap_warming = std::jthread([from, to] {
-            (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-        });
-    } catch (const std::system_error&) {
-        // No thread: the tables bring their pages in themselves.
-    }
-}
-
 void read_objects(link_context& ctx) {
     clear_symbol_tables(ctx);
-    warm_heap(ctx);
+    std::size_t texts = 0;
+    for (const auto& [name, text] : ctx.object_texts) texts += text.text.size();
+    warm_heap_for(ctx, texts);
     reserve_symbol_tables(ctx);
     object_reader(ctx).run();
     if (!ctx.overlay_set.list.empty()) finish_overlay_objects(ctx);

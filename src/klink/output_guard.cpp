@@ -10,6 +10,7 @@
 
 #include "common/name_rules.hpp"
 #include "klink/link_context.hpp"
+#include "klink/heap_warming.hpp"
 #include "klink/object_texts.hpp"
 #include "klink/options.hpp"
 #include "klink/record_check.hpp"
@@ -130,6 +131,11 @@ void check_outputs_against_inputs(link_context& ctx) {
             return kind && text_numbers_are_hex(*kind, text);
         };
         std::vector<std::optional<text_read_ahead>> texts = read_texts_ahead(names, check);
+        // The tables made of these texts are brought in while they are kept.
+        std::size_t read = 0;
+        for (const std::optional<text_read_ahead>& text : texts)
+            if (text) read += text->text.size();
+        warm_heap_for(ctx, read);
         ctx.object_texts.reserve(ctx.object_texts.size() + names.size());
         for (std::size_t k = 0; k < module_files.size(); ++k) {
             if (!texts[k]) continue;

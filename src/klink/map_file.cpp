@@ -14,6 +14,7 @@
 #include "klink/link_context.hpp"
 #include "klink/reference_lookup.hpp"
 #include "klink/symbol_table.hpp"
+#include "klink/text_input.hpp"
 
 namespace klink {
 namespace {
@@ -91,15 +92,7 @@ private:
     }
 
     // "%0<digits>lX": at least digits hex digits, all of the value.
-    void hex(std::uint32_t value, int digits) {
-        static constexpr char hex_digits[] = "0123456789ABCDEF";
-        int length = 1;
-        while (length < 8 && (value >> (4 * length)) != 0) ++length;
-        if (length < digits) length = digits;
-        const std::size_t at = out_.size();
-        out_.resize(at + static_cast<std::size_t>(length));
-        for (int i = length - 1; i >= 0; --i, value >>= 4) out_[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
-    }
+    void hex(std::uint32_t value, int digits) { append_hex(out_, value, digits); }
 
     // "%s" of the name: up to its first NUL, as printf writes it.
     void name_field(const std::string& name) {

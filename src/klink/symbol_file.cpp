@@ -1,6 +1,5 @@
 #include "klink/symbol_file.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -147,15 +146,7 @@ private:
     static constexpr std::size_t lines_limit = 32 * 1024;
 
     // "%0*X" with the address digits of the processor.
-    void append_address(std::string& line, std::uint32_t value) const {
-        static constexpr char hex_digits[] = "0123456789ABCDEF";
-        int length = 1;
-        while (length < 8 && (value >> (4 * length)) != 0) ++length;
-        length = std::max(length, address_digits(ctx_));
-        const std::size_t at = line.size();
-        line.resize(at + static_cast<std::size_t>(length));
-        for (int i = length - 1; i >= 0; --i, value >>= 4) line[at + static_cast<std::size_t>(i)] = hex_digits[value & 0xFu];
-    }
+    void append_address(std::string& line, std::uint32_t value) const { append_hex(line, value, address_digits(ctx_)); }
 
     // "d", "p" or "b<page>", and the line end.
     static void append_suffix(std::string& line, memory_space memory, int p) {
